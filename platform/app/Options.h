@@ -1,0 +1,35 @@
+#pragma once
+// The engine's and developers' command line.
+#include <cstdint>
+#include <string>
+
+namespace platform::app
+{
+struct Options
+{
+    bool headless = false;
+    /// > 0: fixed frame time and virtual real time. [Units: s]
+    float fixedDt = 0;
+    uint64_t seed = 1;
+    /// Frames to run before exiting; negative runs until quit.
+    long frames = -1;
+    std::string dataDir;
+    bool dev = false;
+    /// Scene to boot instead of build index 0.
+    std::string scene;
+    std::string device = "desktop";
+    std::string screenshot;
+    float screenshotAt = 0;
+    int width = 1280;
+    int height = 720;
+    bool stats = false;
+    std::string inputScript;
+    bool autoplay = false;
+    bool bench = false;
+    std::string audioDump;
+};
+
+/// Parses argv. Returns an exit code when the program should stop (help: 0, bad input: 2, with a
+/// message on stderr), or -1 to go on.
+int ParseCommandLine(int argc, char** argv, Options& out);
+} // namespace platform::app

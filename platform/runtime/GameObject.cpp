@@ -1,0 +1,138 @@
+#include "platform/runtime/GameObject.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
+
+#include <algorithm>
+
+namespace platform
+{
+GameObject::GameObject(std::string name, SceneData* scene) : m_name(std::move(name)), m_scene(scene)
+{
+    auto t = std::unique_ptr<Transform>(new Transform());
+    t->m_gameObject = this;
+    m_transform = t.get();
+    m_components.push_back(std::move(t));
+    // The transform needs no wake; mark it so lifecycle walks skip its callbacks cheaply.
+    m_transform->m_awoken = true;
+    m_transform->m_started = true;
+}
+
+GameObject::~GameObject()
+{
+    // Children first, so their handles die before the parent's.
+    m_children.clear();
+    m_components.clear();
+}
+
+GameObject& GameObject::Create(std::string name)
+{
+    Engine& e = Engine::Get();
+    SceneData* scene = e.CreationScene();
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
+    GameObject& g = *owned;
+    e.AddRoot(std::move(owned), scene);
+    e.OnObjectCreated(g);
+    return g;
+}
+
+GameObject& GameObject::Create(std::string name, Transform& parent)
+{
+    GameObject& g = Create(std::move(name));
+    g.transform().SetParent(&parent, false);
+    return g;
+}
+
+bool GameObject::ActiveInHierarchy() const
+{
+    for (const GameObject* g = this; g; g = g->m_parent)
+        if (!g->m_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (m_activeSelf == active) return;
+    const bool was = ActiveInHierarchy();
+    m_activeSelf = active;
+    Engine::Get().OnActiveChanged(*this, was);
+}
+
+void GameObject::SetLayer(int layer)
+{
+    if (layer < 0 || layer > 31)
+    {
+        Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        return;
+    }
+    m_layer = layer;
+}
+
+Scene GameObject::GetScene() const { return Scene(m_scene ? m_scene->handle : 0); }
+
+void GameObject::Attach(std::unique_ptr<Component> c)
+{
+    Component& ref = *c;
+    ref.m_gameObject = this;
+    m_components.push_back(std::move(c));
+    Engine::Get().OnComponentAttached(ref);
+}
+
+void GameObject::SetSceneRecursive(SceneData* s)
+{
+    m_scene = s;
+    for (auto& c : m_children) c->SetSceneRecursive(s);
+}
+
+void GameObject::SendMessage(std::string_view method, std::string_view arg)
+{
+    Ref<GameObject> self(*this);
+    for (size_t i = 0; i < m_components.size() && self; ++i) m_components[i]->ReceiveMessage(method, arg);
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath)
+{
+    if (nameOrPath.find('/') != std::string_view::npos)
+    {
+        const std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
+        const std::string_view rest = nameOrPath.substr(nameOrPath.find('/') + 1);
+        GameObject* found = nullptr;
+        for (SceneData* s : Engine::Get().SearchOrder())
+        {
+            for (auto& r : s->roots)
+            {
+                if (r->m_name != rootName || !r->m_activeSelf || r->m_destroying) continue;
+                Transform* t = r->transform().Find(rest);
+                if (t && t->gameObject().ActiveInHierarchy()) return &t->gameObject();
+            }
+        }
+        return found;
+    }
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject& g) {
+        if (g.m_name == nameOrPath) found = &g;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag)
+{
+    std::vector<GameObject*> out;
+    ForEachActiveObject([&](GameObject& g) {
+        if (g.m_tag == tag) out.push_back(&g);
+        return true;
+    });
+    return out;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag)
+{
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject& g) {
+        if (g.m_tag == tag) found = &g;
+        return found == nullptr;
+    });
+    return found;
+}
+} // namespace platform

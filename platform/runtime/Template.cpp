@@ -1,0 +1,87 @@
+#include "platform/runtime/Template.h"
+
+#include "platform/runtime/Engine.h"
+
+#include <malloc.h>
+
+#include <map>
+
+namespace platform
+{
+namespace
+{
+struct ResourceState
+{
+    std::map<std::string, std::shared_ptr<TemplateBase>, std::less<>> templates;
+    std::vector<std::function<size_t()>> unloadHooks;
+};
+
+ResourceState& R()
+{
+    static ResourceState r;
+    return r;
+}
+
+GameObject& BuildRoot(const TemplateBase& t, Component*& out)
+{
+    Component& c = t.Build();
+    out = &c;
+    return c.transform().Root().gameObject();
+}
+} // namespace
+
+Component& InstantiateRaw(const TemplateBase& t, const Vector3& position, const Quaternion& rotation, Transform* parent)
+{
+    Engine& e = Engine::Get();
+    e.BeginBuild();
+    Component* result = nullptr;
+    GameObject& root = BuildRoot(t, result);
+    if (parent) root.transform().SetParent(parent, false);
+    root.transform().SetPositionAndRotation(position, rotation);
+    Ref<Component> ref(*result);
+    e.EndBuild();
+    return *result;
+}
+
+Component& InstantiateRaw(const TemplateBase& t, Transform* parent)
+{
+    Engine& e = Engine::Get();
+    e.BeginBuild();
+    Component* result = nullptr;
+    GameObject& root = BuildRoot(t, result);
+    if (parent) root.transform().SetParent(parent, false);
+    e.EndBuild();
+    return *result;
+}
+
+GameObject& Instantiate(const TemplateBase& t, const Vector3& position, const Quaternion& rotation, Transform* parent)
+{
+    return InstantiateRaw(t, position, rotation, parent).gameObject();
+}
+
+namespace Resources
+{
+void Register(std::shared_ptr<TemplateBase> t)
+{
+    std::string name = t->Name();
+    R().templates[name] = std::move(t);
+}
+
+std::shared_ptr<TemplateBase> Load(std::string_view name)
+{
+    auto it = R().templates.find(name);
+    return it == R().templates.end() ? nullptr : it->second;
+}
+
+size_t UnloadUnusedAssets()
+{
+    size_t dropped = 0;
+    for (auto& hook : R().unloadHooks) dropped += hook();
+    return dropped;
+}
+
+void AddUnloadHook(std::function<size_t()> hook) { R().unloadHooks.push_back(std::move(hook)); }
+} // namespace Resources
+
+void CollectGarbage() { malloc_trim(0); }
+} // namespace platform

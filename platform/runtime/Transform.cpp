@@ -1,0 +1,229 @@
+#include "platform/runtime/Transform.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace platform
+{
+void Transform::MarkDirty()
+{
+    m_hasChanged = true;
+    if (m_worldDirty) return; // descendants are already dirty
+    m_worldDirty = true;
+    const GameObject& g = gameObject();
+    for (size_t i = 0; i < g.ChildCount(); ++i) g.Child(i).transform().MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vector3& p)
+{
+    m_localPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q)
+{
+    m_localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s)
+{
+    m_localScale = s;
+    MarkDirty();
+}
+
+const Matrix4& Transform::LocalToWorldMatrix() const
+{
+    if (m_worldDirty)
+    {
+        Matrix4 local = glm::translate(Matrix4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                        glm::scale(Matrix4(1), m_localScale);
+        const Transform* parent = Parent();
+        m_world = parent ? parent->LocalToWorldMatrix() * local : local;
+        m_worldDirty = false;
+    }
+    return m_world;
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vector3& p)
+{
+    const Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::Rotation() const
+{
+    Quaternion q = m_localRotation;
+    for (const Transform* t = Parent(); t; t = t->Parent()) q = t->m_localRotation * q;
+    return q;
+}
+
+void Transform::SetRotation(const Quaternion& q)
+{
+    const Transform* parent = Parent();
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q)
+{
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::LossyScale() const
+{
+    Vector3 s = m_localScale;
+    for (const Transform* t = Parent(); t; t = t->Parent()) s *= t->m_localScale;
+    return s;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorldMatrix() * Vector4(p, 1)); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const
+{
+    return Vector3(glm::inverse(LocalToWorldMatrix()) * Vector4(p, 1));
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(LocalToWorldMatrix() * Vector4(v, 0)); }
+
+void Transform::Translate(const Vector3& delta, bool worldSpace)
+{
+    SetPosition(Position() + (worldSpace ? delta : Rotation() * delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace)
+{
+    const Quaternion r = math::Euler(eulerDegrees);
+    if (worldSpace)
+        SetRotation(r * Rotation());
+    else
+        SetLocalRotation(m_localRotation * r);
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up)
+{
+    const Vector3 d = worldPoint - Position();
+    if (glm::length(d) > 1e-6f) SetRotation(math::LookRotation(d, up));
+}
+
+Transform* Transform::Parent() const
+{
+    GameObject* p = gameObject().Parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    GameObject& self = gameObject();
+    GameObject* newParent = parent ? &parent->gameObject() : nullptr;
+    if (newParent == self.m_parent) return;
+    for (GameObject* a = newParent; a; a = a->m_parent)
+        if (a == &self) return; // would create a cycle
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+    const bool wasActive = self.ActiveInHierarchy();
+
+    Engine& e = Engine::Get();
+    std::unique_ptr<GameObject> owned;
+    if (self.m_parent)
+    {
+        auto& siblings = self.m_parent->m_children;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &self; });
+        owned = std::move(*it);
+        siblings.erase(it);
+    }
+    else
+        owned = e.DetachRoot(self);
+
+    self.m_parent = newParent;
+    if (newParent)
+    {
+        owned->SetSceneRecursive(newParent->m_scene);
+        newParent->m_children.push_back(std::move(owned));
+    }
+    else
+        e.AddRoot(std::move(owned), self.m_scene);
+
+    m_worldDirty = false; // force MarkDirty to propagate
+    MarkDirty();
+    if (worldPositionStays)
+    {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
+        SetLocalScale(worldScale / glm::max(parentScale, Vector3(1e-6f)));
+    }
+    e.OnActiveChanged(self, wasActive);
+}
+
+Transform& Transform::Root()
+{
+    Transform* t = this;
+    while (Transform* p = t->Parent()) t = p;
+    return *t;
+}
+
+size_t Transform::ChildCount() const { return gameObject().ChildCount(); }
+
+Transform& Transform::GetChild(size_t index) const { return gameObject().Child(index).transform(); }
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const GameObject& g = gameObject();
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+    {
+        GameObject& c = g.Child(i);
+        if (c.Name() != head) continue;
+        if (slash == std::string_view::npos) return &c.transform();
+        if (Transform* t = c.transform().Find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const
+{
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t == &other) return true;
+    return false;
+}
+
+size_t Transform::GetSiblingIndex() const
+{
+    const GameObject& self = gameObject();
+    if (!self.m_parent)
+    {
+        const auto& roots = self.m_scene->roots;
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i].get() == &self) return i;
+        return 0;
+    }
+    const auto& siblings = self.m_parent->m_children;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == &self) return i;
+    return 0;
+}
+
+void Transform::SetSiblingIndex(size_t index)
+{
+    GameObject& self = gameObject();
+    auto& list = self.m_parent ? self.m_parent->m_children : self.m_scene->roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &self; });
+    auto owned = std::move(*it);
+    list.erase(it);
+    index = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
+} // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// Position, rotation and scale of a GameObject in its hierarchy.
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+#include <string_view>
+
+namespace platform
+{
+class Transform final : public Component
+{
+public:
+    // --- Local pose ---
+    const Vector3& LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& p);
+    const Quaternion& LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& q);
+    const Vector3& LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 LocalEulerAngles() const { return math::EulerAngles(m_localRotation); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
+
+    // --- World pose ---
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
+    Vector3 LossyScale() const;
+    Vector3 Forward() const { return Rotation() * math::Forward(); }
+    Vector3 Right() const { return Rotation() * math::Right(); }
+    Vector3 Up() const { return Rotation() * math::Up(); }
+    void SetForward(const Vector3& f) { SetRotation(math::LookRotation(f)); }
+    const Matrix4& LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+
+    // --- Conversions ---
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;
+
+    // --- Motion helpers ---
+    void Translate(const Vector3& delta, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+    void LookAt(const Vector3& worldPoint, const Vector3& up = {0, 1, 0});
+
+    // --- Hierarchy ---
+    Transform* Parent() const;
+    /// Moves under `parent` (nullptr: to the scene's roots), keeping the world pose when asked.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    size_t ChildCount() const;
+    Transform& GetChild(size_t index) const;
+    /// Child by name, or by a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+    size_t GetSiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    void SetAsLastSibling();
+
+    /// Set on every change to this transform or an ancestor; cleared by whoever watches it.
+    bool HasChanged() const { return m_hasChanged; }
+    void SetHasChanged(bool v) { m_hasChanged = v; }
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+
+    Vector3 m_localPosition{0};
+    Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localScale{1};
+    mutable Matrix4 m_world{1};
+    mutable bool m_worldDirty = true;
+    bool m_hasChanged = true;
+};
+} // namespace platform

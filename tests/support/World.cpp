@@ -1,0 +1,73 @@
+#include "tests/support/World.h"
+
+#include "platform/runtime/Scene.h"
+
+#include <cmath>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace platform::test
+{
+std::string MakeTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "aegis-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+World::World() : World(Settings{}) {}
+
+World::World(Settings settings) : m_settings(std::move(settings))
+{
+    if (m_settings.dataDir.empty())
+    {
+        m_dataDir = MakeTempDir();
+        m_ownsDir = true;
+    }
+    else
+        m_dataDir = m_settings.dataDir;
+    EngineConfig config;
+    config.headless = true;
+    config.fixedFrameTime = m_settings.frameTime;
+    config.seed = m_settings.seed;
+    config.dataDir = m_dataDir;
+    m_engine = std::make_unique<Engine>(config);
+}
+
+World::~World()
+{
+    m_engine.reset();
+    if (m_ownsDir)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataDir, ec);
+    }
+}
+
+Scene World::LoadScene(const std::string& name, std::function<void()> build)
+{
+    SceneManager::Register(name, static_cast<int>(m_engine->Registrations().size()), std::move(build));
+    return SceneManager::LoadScene(name, LoadSceneMode::Single);
+}
+
+void World::RunFrames(int n)
+{
+    for (int i = 0; i < n; ++i) m_engine->Frame();
+}
+
+void World::RunFor(double seconds)
+{
+    RunFrames(static_cast<int>(std::ceil(seconds / m_settings.frameTime - 1e-6)));
+}
+
+bool World::RunUntil(const std::function<bool()>& pred, double timeoutSeconds)
+{
+    const int maxFrames = static_cast<int>(std::ceil(timeoutSeconds / m_settings.frameTime));
+    for (int i = 0; i < maxFrames; ++i)
+    {
+        if (pred()) return true;
+        m_engine->Frame();
+    }
+    return pred();
+}
+} // namespace platform::test
