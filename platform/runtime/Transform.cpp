@@ -49,6 +49,16 @@ const Matrix4& Transform::LocalToWorldMatrix() const
     return m_world;
 }
 
+Matrix4 Transform::RenderMatrix() const
+{
+    if (m_hasRenderOverride) return m_renderOverride;
+    const Transform* parent = Parent();
+    if (!parent) return LocalToWorldMatrix();
+    Matrix4 local = glm::translate(Matrix4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                    glm::scale(Matrix4(1), m_localScale);
+    return parent->RenderMatrix() * local;
+}
+
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }

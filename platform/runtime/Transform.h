@@ -62,6 +62,17 @@ public:
     void SetSiblingIndex(size_t index);
     void SetAsLastSibling();
 
+    // --- Drawing pose ---
+    /// World matrix to draw with instead of the simulated one (physics interpolation between steps).
+    void SetRenderOverride(const Matrix4& world)
+    {
+        m_renderOverride = world;
+        m_hasRenderOverride = true;
+    }
+    void ClearRenderOverride() { m_hasRenderOverride = false; }
+    /// World matrix for drawing: the override of this transform or its nearest overridden ancestor.
+    Matrix4 RenderMatrix() const;
+
     /// Set on every change to this transform or an ancestor; cleared by whoever watches it.
     bool HasChanged() const { return m_hasChanged; }
     void SetHasChanged(bool v) { m_hasChanged = v; }
@@ -76,5 +87,7 @@ private:
     mutable Matrix4 m_world{1};
     mutable bool m_worldDirty = true;
     bool m_hasChanged = true;
+    bool m_hasRenderOverride = false;
+    Matrix4 m_renderOverride{1};
 };
 } // namespace platform
