@@ -7,12 +7,29 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace platform
 {
 class GameObject;
+class Component;
+
+namespace detail
+{
+enum : uint8_t
+{
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4
+};
+/// Callbacks the type T overrides: `&T::Update` names Component's own member unless some class
+/// between Component and T declares one.
+template <class T>
+constexpr uint8_t CallbackMask();
+} // namespace detail
+
 class Transform;
 class Collider;
 class Engine;
@@ -91,8 +108,22 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroying = false;
-    int32_t m_listIndex = -1; // position in the engine's update list
+    // Which of FixedUpdate, Update and LateUpdate the concrete type overrides (bits 0, 1, 2),
+    // so the loop only calls what a component has; positions in the engine's three lists.
+    uint8_t m_callbacks = 0;
+    int32_t m_listIndex[3] = {-1, -1, -1};
     std::vector<std::shared_ptr<detail::RoutineState>> m_routines;
     std::vector<std::pair<std::string, MessageHandler>> m_messages;
 };
+namespace detail
+{
+template <class T>
+constexpr uint8_t CallbackMask()
+{
+    using Fn = void (Component::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Fn> ? 0 : kFixedUpdate) |
+           (std::is_same_v<decltype(&T::Update), Fn> ? 0 : kUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), Fn> ? 0 : kLateUpdate);
+}
+} // namespace detail
 } // namespace platform

@@ -14,7 +14,10 @@ namespace platform
 namespace
 {
 Engine* g_engine = nullptr;
-}
+// Frame times are floats; a wait that is due within this much counts as due, so a 1 s wait at
+// 0.02 s frames resumes on frame 50 and not on frame 51.
+constexpr double kTimeEpsilon = 1e-5;
+} // namespace
 
 namespace detail
 {
@@ -110,7 +113,7 @@ void Engine::Frame()
             const float frameDelta = t.deltaTime;
             t.deltaTime = step;
             RunPendingStarts();
-            ForEachBehaviour(&Component::FixedUpdate);
+            ForEachBehaviour(0, &Component::FixedUpdate);
             for (auto& s : m_systems) s->OnFixedAnimate(step);
             for (auto& s : m_systems) s->OnSimulate(step);
             for (auto& s : m_systems) s->OnAfterSimulate();
@@ -126,7 +129,7 @@ void Engine::Frame()
 
     // 5. Update.
     RunPendingStarts();
-    ForEachBehaviour(&Component::Update);
+    ForEachBehaviour(1, &Component::Update);
 
     // 6. Routines.
     ResumeRoutines();
@@ -135,7 +138,7 @@ void Engine::Frame()
     for (auto& s : m_systems) s->OnFrameAnimate(t.deltaTime);
 
     // 8. LateUpdate, then task continuations.
-    ForEachBehaviour(&Component::LateUpdate);
+    ForEachBehaviour(2, &Component::LateUpdate);
     ResumeTasks();
 
     // 9. Tweens, camera, audio, HUD; render.
@@ -151,32 +154,40 @@ void Engine::Frame()
     for (auto& s : m_systems) s->OnEndFrame();
 }
 
-void Engine::ForEachBehaviour(void (Component::*fn)())
+void Engine::ForEachBehaviour(int list, void (Component::*fn)())
 {
     ++m_iterating;
-    const size_t n = m_behaviours.size();
+    auto& items = m_behaviours[list];
+    // Components enabled during this pass wait for the next one.
+    const size_t n = items.size();
     for (size_t i = 0; i < n; ++i)
     {
-        Component* c = m_behaviours[i];
+        Component* c = items[i];
         if (c && c->m_started) (c->*fn)();
     }
     --m_iterating;
-    if (m_iterating == 0 && m_behaviourHoles > 64 && m_behaviourHoles * 4 > m_behaviours.size()) CompactBehaviours();
+    if (m_iterating == 0 && m_behaviourHoles[list] > 64 && m_behaviourHoles[list] * 4 > items.size())
+        CompactBehaviours();
 }
 
 void Engine::CompactBehaviours()
 {
-    if (m_iterating > 0 || m_behaviourHoles == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < m_behaviours.size(); ++r)
+    if (m_iterating > 0) return;
+    for (int list = 0; list < 3; ++list)
     {
-        Component* c = m_behaviours[r];
-        if (!c) continue;
-        c->m_listIndex = static_cast<int32_t>(w);
-        m_behaviours[w++] = c;
+        if (m_behaviourHoles[list] == 0) continue;
+        auto& items = m_behaviours[list];
+        size_t w = 0;
+        for (size_t r = 0; r < items.size(); ++r)
+        {
+            Component* c = items[r];
+            if (!c) continue;
+            c->m_listIndex[list] = static_cast<int32_t>(w);
+            items[w++] = c;
+        }
+        items.resize(w);
+        m_behaviourHoles[list] = 0;
     }
-    m_behaviours.resize(w);
-    m_behaviourHoles = 0;
 }
 
 void Engine::RunPendingStarts()
@@ -212,10 +223,11 @@ void Engine::OnComponentAttached(Component& c)
 void Engine::Enable(Component& c)
 {
     c.m_active = true;
-    if (c.m_listIndex < 0)
+    for (int list = 0; list < 3; ++list)
     {
-        c.m_listIndex = static_cast<int32_t>(m_behaviours.size());
-        m_behaviours.push_back(&c);
+        if (!(c.m_callbacks & (1 << list)) || c.m_listIndex[list] >= 0) continue;
+        c.m_listIndex[list] = static_cast<int32_t>(m_behaviours[list].size());
+        m_behaviours[list].push_back(&c);
     }
     if (!c.m_started && !c.m_startQueued)
     {
@@ -228,11 +240,12 @@ void Engine::Enable(Component& c)
 void Engine::Disable(Component& c)
 {
     c.m_active = false;
-    if (c.m_listIndex >= 0)
+    for (int list = 0; list < 3; ++list)
     {
-        m_behaviours[static_cast<size_t>(c.m_listIndex)] = nullptr;
-        c.m_listIndex = -1;
-        ++m_behaviourHoles;
+        if (c.m_listIndex[list] < 0) continue;
+        m_behaviours[list][static_cast<size_t>(c.m_listIndex[list])] = nullptr;
+        c.m_listIndex[list] = -1;
+        ++m_behaviourHoles[list];
     }
     c.OnDisable();
 }
@@ -406,7 +419,7 @@ void Engine::FlushDestroyQueue()
     for (auto& p : m_destroyQueue)
     {
         if (!p.object) continue;
-        (p.dueTime <= m_time.time + 1e-9 ? due : later).push_back(p);
+        (p.dueTime <= m_time.time + kTimeEpsilon ? due : later).push_back(p);
     }
     m_destroyQueue = std::move(later);
     for (auto& p : due)
@@ -507,7 +520,9 @@ void Engine::ResumeRoutines()
     bool anyFinished = false;
     for (size_t i = 0; i < n; ++i)
     {
-        auto s = m_routines[i];
+        // Raw pointer: the list keeps the state alive until the sweep below, and copying the
+        // shared_ptr would cost two atomic operations per routine per frame.
+        detail::RoutineState* s = m_routines[i].get();
         if (s->done || s->stopped || !s->handle)
         {
             anyFinished = true;
@@ -517,7 +532,7 @@ void Engine::ResumeRoutines()
         switch (s->wait)
         {
         case Wait::None: ready = true; break;
-        case Wait::GameTime: ready = m_time.time + 1e-9 >= s->wakeTime && m_time.frameCount >= s->wakeFrame; break;
+        case Wait::GameTime: ready = m_time.time + kTimeEpsilon >= s->wakeTime && m_time.frameCount >= s->wakeFrame; break;
         case Wait::Frame: ready = m_time.frameCount >= s->wakeFrame; break;
         case Wait::Predicate: ready = s->predicate(); break;
         case Wait::Child:
@@ -580,7 +595,7 @@ void Engine::ResumeTasks()
     {
         std::vector<DelayEntry> due;
         std::erase_if(m_delays, [&](const DelayEntry& d) {
-            if (d.due <= m_time.realtime + 1e-9)
+            if (d.due <= m_time.realtime + kTimeEpsilon)
             {
                 due.push_back(d);
                 return true;
@@ -593,14 +608,11 @@ void Engine::ResumeTasks()
     }
     if (!m_yields.empty())
     {
-        std::erase_if(m_yields, [&](const auto& y) {
-            if (y.first <= m_time.frameCount)
-            {
-                ready.push_back(y.second);
-                return true;
-            }
-            return false;
-        });
+        // Yields are appended in frame order, so the due ones form a prefix.
+        auto end = std::find_if(m_yields.begin(), m_yields.end(),
+                                [&](const auto& y) { return y.first > m_time.frameCount; });
+        for (auto it = m_yields.begin(); it != end; ++it) ready.push_back(it->second);
+        m_yields.erase(m_yields.begin(), end);
     }
     for (auto h : ready) h.resume();
 }

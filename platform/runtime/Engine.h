@@ -161,7 +161,7 @@ public:
 
 private:
     void RunPendingStarts();
-    void ForEachBehaviour(void (Component::*fn)());
+    void ForEachBehaviour(int list, void (Component::*fn)());
     void CompactBehaviours();
     void ResumeRoutines();
     void ResumeTasks();
@@ -185,8 +185,9 @@ private:
     double m_lastWall = -1;
 
     // Objects and lifecycle
-    std::vector<Component*> m_behaviours;
-    size_t m_behaviourHoles = 0;
+    // Active components per callback: FixedUpdate, Update, LateUpdate.
+    std::vector<Component*> m_behaviours[3];
+    size_t m_behaviourHoles[3] = {0, 0, 0};
     int m_iterating = 0;
     std::vector<Ref<Component>> m_pendingStarts;
     int m_buildDepth = 0;

@@ -55,6 +55,7 @@ public:
     {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
+        static_cast<Component&>(ref).m_callbacks = detail::CallbackMask<T>();
         Attach(std::move(c));
         return ref;
     }
