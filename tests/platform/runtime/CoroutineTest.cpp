@@ -160,10 +160,11 @@ TEST(Tasks, YieldWaitsOneFrame)
     World w;
     unsigned long long resumedAt = 0;
     const auto before = Time::FrameCount();
-    auto t = [&]() -> Task<void> {
+    auto body = [](unsigned long long& out) -> Task<void> {
         co_await Yield();
-        resumedAt = Time::FrameCount();
-    }();
+        out = Time::FrameCount();
+    };
+    auto t = body(resumedAt);
     EXPECT_EQ(resumedAt, 0u);
     w.RunFrames(1);
     EXPECT_EQ(resumedAt, before + 1);
