@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <cxxabi.h>
+
 namespace TovikAds::detail
 {
 std::string QualifiedName(const std::type_info& type)

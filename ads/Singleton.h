@@ -9,8 +9,6 @@
 #include <string>
 #include <typeinfo>
 
-#include <cxxabi.h>
-
 namespace TovikAds
 {
 namespace detail
@@ -22,6 +20,8 @@ template <class T>
 class Singleton : public platform::Component
 {
 public:
+    /// The one T: the registered one, else the one found in the loaded scenes, else a new
+    /// keep-alive object carrying it. nullptr (with a warning) once any T was destroyed.
     static T* Instance()
     {
         if (applicationIsQuitting)
@@ -55,18 +55,13 @@ public:
         return _instance.Get();
     }
 
+    /// Any instance going away means the application is quitting: never create one again.
     void OnDestroy() override { applicationIsQuitting = true; }
-
-    /// Test hook: a new run starts with no instance and no quitting guard.
-    static void ResetForNewRun()
-    {
-        _instance = nullptr;
-        applicationIsQuitting = false;
-    }
 
 protected:
     static inline platform::Ref<T> _instance;
-    static inline std::mutex _lock;
+    // Re-entrant, so a T whose Awake reads Instance() does not deadlock its own creation.
+    static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;
 };
 } // namespace TovikAds

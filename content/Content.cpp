@@ -1,12 +1,15 @@
 #include "content/Content.h"
 
+#include "content/scenes/CoreContent.h"
+
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Scene.h"
 
 namespace content
 {
-void Register(platform::Engine&, const platform::app::Options&)
+void Register(platform::Engine& engine, const platform::app::Options&)
 {
+    RegisterCore(engine);
     // Build index 0 boots first.
     platform::SceneManager::Register("Splash", 0, [] {});
 }

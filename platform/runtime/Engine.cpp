@@ -22,7 +22,8 @@ constexpr double kTimeEpsilon = 1e-5;
 namespace detail
 {
 void DestroyAllTaskFrames();
-}
+void ClearTemplates();
+} // namespace detail
 
 Engine::Engine(EngineConfig config) : m_config(std::move(config))
 {
@@ -69,6 +70,15 @@ void Engine::Boot(const std::string& firstScene)
     LoadNow(*reg, LoadSceneMode::Single);
 }
 
+std::vector<EngineSystem*> Engine::SystemsSnapshot() const
+{
+    // A phase may create a system (the first audio source enabled by a click): iterate a copy.
+    std::vector<EngineSystem*> list;
+    list.reserve(m_systems.size());
+    for (const auto& s : m_systems) list.push_back(s.get());
+    return list;
+}
+
 double Engine::WallSeconds() const
 {
     using namespace std::chrono;
@@ -83,7 +93,7 @@ void Engine::Frame()
     ++t.frameCount;
 
     // 1. OS events and input.
-    for (auto& s : m_systems) s->OnInput();
+    for (EngineSystem* s : SystemsSnapshot()) s->OnInput();
 
     // 2. Time.
     float unscaled;
@@ -114,9 +124,9 @@ void Engine::Frame()
             t.deltaTime = step;
             RunPendingStarts();
             ForEachBehaviour(0, &Component::FixedUpdate);
-            for (auto& s : m_systems) s->OnFixedAnimate(step);
-            for (auto& s : m_systems) s->OnSimulate(step);
-            for (auto& s : m_systems) s->OnAfterSimulate();
+            for (EngineSystem* s : SystemsSnapshot()) s->OnFixedAnimate(step);
+            for (EngineSystem* s : SystemsSnapshot()) s->OnSimulate(step);
+            for (EngineSystem* s : SystemsSnapshot()) s->OnAfterSimulate();
             t.fixedTime += step;
             t.accumulator -= step;
             t.deltaTime = frameDelta;
@@ -125,7 +135,7 @@ void Engine::Frame()
     }
 
     // 4. UI pointer events.
-    for (auto& s : m_systems) s->OnUIEvents();
+    for (EngineSystem* s : SystemsSnapshot()) s->OnUIEvents();
 
     // 5. Update.
     RunPendingStarts();
@@ -135,23 +145,23 @@ void Engine::Frame()
     ResumeRoutines();
 
     // 7. Frame-mode animators.
-    for (auto& s : m_systems) s->OnFrameAnimate(t.deltaTime);
+    for (EngineSystem* s : SystemsSnapshot()) s->OnFrameAnimate(t.deltaTime);
 
     // 8. LateUpdate, then task continuations.
     ForEachBehaviour(2, &Component::LateUpdate);
     ResumeTasks();
 
     // 9. Tweens, camera, audio, HUD; render.
-    for (auto& s : m_systems) s->OnPostLateUpdate();
+    for (EngineSystem* s : SystemsSnapshot()) s->OnPostLateUpdate();
     if (!m_config.headless)
-        for (auto& s : m_systems) s->OnRender();
+        for (EngineSystem* s : SystemsSnapshot()) s->OnRender();
 
     // 10. End of frame.
     FlushDestroyQueue();
     FinishLoads();
     CompactBehaviours();
     Prefs::Tick(t.realtime);
-    for (auto& s : m_systems) s->OnEndFrame();
+    for (EngineSystem* s : SystemsSnapshot()) s->OnEndFrame();
 }
 
 void Engine::ForEachBehaviour(int list, void (Component::*fn)())
@@ -488,7 +498,7 @@ void Engine::Shutdown()
 {
     if (m_shutDown) return;
     m_shutDown = true;
-    for (auto& s : m_systems) s->OnShutdown();
+    for (EngineSystem* s : SystemsSnapshot()) s->OnShutdown();
     // Quitting destroys every object, so OnDestroy runs.
     for (SceneData* s : SearchOrder())
     {
@@ -506,6 +516,8 @@ void Engine::Shutdown()
     m_yields.clear();
     detail::DestroyAllTaskFrames();
     m_systems.clear();
+    // Templates belong to a run: the next engine registers its own.
+    detail::ClearTemplates();
     Prefs::Close();
 }
 
@@ -698,7 +710,7 @@ Scene Engine::LoadNow(const SceneRegistration& reg, LoadSceneMode mode)
         scene->roots.push_back(std::move(g));
     }
     if (reg.builder) reg.builder();
-    for (auto& s : m_systems) s->OnSceneBuilt(Scene(scene->handle));
+    for (EngineSystem* s : SystemsSnapshot()) s->OnSceneBuilt(Scene(scene->handle));
     EndBuild();
     m_buildingScene = previousBuilding;
 

@@ -175,6 +175,7 @@ private:
     void DestroyObjectTree(GameObject& g);
     void DestroyComponent(Component& c);
     double WallSeconds() const;
+    std::vector<EngineSystem*> SystemsSnapshot() const;
 
     EngineConfig m_config;
     std::vector<std::function<void()>> m_startupHooks;

@@ -26,6 +26,27 @@ struct Color
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+/// A half-line: camera picking, physics queries.
+struct Ray
+{
+    Vector3 origin{0};
+    /// Unit length when made by the engine.
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+/// Axis-aligned rectangle; (x, y) is its minimum corner.
+struct Rect
+{
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    float XMax() const { return x + width; }
+    float YMax() const { return y + height; }
+    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
 namespace math
 {
 inline constexpr float Deg2Rad = 0.017453292519943295f;

@@ -83,5 +83,10 @@ size_t UnloadUnusedAssets()
 void AddUnloadHook(std::function<size_t()> hook) { R().unloadHooks.push_back(std::move(hook)); }
 } // namespace Resources
 
+namespace detail
+{
+void ClearTemplates() { R().templates.clear(); }
+} // namespace detail
+
 void CollectGarbage() { malloc_trim(0); }
 } // namespace platform

@@ -58,6 +58,7 @@ T& Instantiate(const Template<T>& t, Transform* parent = nullptr)
 GameObject& Instantiate(const TemplateBase& t, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
+/// Templates registered during a run; the engine forgets them when it shuts down.
 namespace Resources
 {
 void Register(std::shared_ptr<TemplateBase> t);

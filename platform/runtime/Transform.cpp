@@ -11,6 +11,7 @@ namespace platform
 {
 void Transform::MarkDirty()
 {
+    ++s_changeCount;
     m_hasChanged = true;
     if (m_worldDirty) return; // descendants are already dirty
     m_worldDirty = true;

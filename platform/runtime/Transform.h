@@ -3,6 +3,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace platform
@@ -76,6 +77,8 @@ public:
     /// Set on every change to this transform or an ancestor; cleared by whoever watches it.
     bool HasChanged() const { return m_hasChanged; }
     void SetHasChanged(bool v) { m_hasChanged = v; }
+    /// Grows on every change to any transform: a watcher that saw the same count knows nothing moved.
+    static uint64_t ChangeCount() { return s_changeCount; }
 
 private:
     friend class GameObject;
@@ -89,5 +92,6 @@ private:
     bool m_hasChanged = true;
     bool m_hasRenderOverride = false;
     Matrix4 m_renderOverride{1};
+    static inline uint64_t s_changeCount = 0;
 };
 } // namespace platform

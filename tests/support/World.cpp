@@ -57,7 +57,8 @@ void World::RunFrames(int n)
 
 void World::RunFor(double seconds)
 {
-    RunFrames(static_cast<int>(std::ceil(seconds / m_settings.frameTime - 1e-6)));
+    // Frame times are floats: allow for their rounding so RunFor(2.48) at 0.02 s runs 124 frames.
+    RunFrames(static_cast<int>(std::ceil(seconds / m_settings.frameTime - 1e-4)));
 }
 
 bool World::RunUntil(const std::function<bool()>& pred, double timeoutSeconds)

@@ -1,0 +1,1 @@
+aegis_bench(audio SOURCES audio.cpp DEPS platform::audio)

@@ -1,0 +1,199 @@
+#include "tests/platform/audio/AudioFixture.h"
+
+#include "platform/runtime/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform;
+using namespace platform::test;
+
+TEST(AudioSource, OneShotsOverlapAndEndOnTheirLastSample)
+{
+    AudioWorld a;
+    a.source->PlayOneShot(ConstantClip(0.1f, 3 * kBlock));
+    a.source->PlayOneShot(ConstantClip(0.2f, kBlock + 100), 0.5f);
+    EXPECT_TRUE(a.source->IsPlaying());
+    a.world.RunFrames(4);
+
+    ASSERT_EQ(a.capture.Frames(), 4 * kBlock);
+    EXPECT_FLOAT_EQ(a.capture.Left(0), 0.2f) << "0.1 + 0.2 x 0.5, from the first frame of the block";
+    EXPECT_FLOAT_EQ(a.capture.Right(0), 0.2f);
+    EXPECT_FLOAT_EQ(a.capture.Left(kBlock + 99), 0.2f);
+    EXPECT_FLOAT_EQ(a.capture.Left(kBlock + 100), 0.1f) << "the short one ended on its last sample";
+    EXPECT_FLOAT_EQ(a.capture.Left(3 * kBlock - 1), 0.1f);
+    EXPECT_FLOAT_EQ(a.capture.Left(3 * kBlock), 0.0f);
+    EXPECT_FALSE(a.source->IsPlaying());
+}
+
+TEST(AudioSource, VolumeAppliesToOneShotsStillSounding)
+{
+    AudioWorld a;
+    // Set the volume, play; set another volume, play again, in the same frame: both sound at the
+    // second volume.
+    a.source->volume = 1.0f;
+    a.source->PlayOneShot(ConstantClip(0.25f, 10 * kBlock));
+    a.source->volume = 0.2f;
+    a.source->PlayOneShot(ConstantClip(0.25f, 10 * kBlock));
+    a.world.RunFrames(1);
+    EXPECT_FLOAT_EQ(a.capture.Left(0), 0.1f);
+    EXPECT_FLOAT_EQ(a.capture.Left(kBlock - 1), 0.1f);
+
+    // A later change reaches both, ramped across one block instead of jumping.
+    a.source->volume = 1.0f;
+    a.world.RunFrames(2);
+    float previous = a.capture.Left(kBlock - 1);
+    for (size_t i = kBlock; i < 2 * kBlock; ++i)
+    {
+        const float v = a.capture.Left(i);
+        ASSERT_GE(v, previous) << "frame " << i;
+        ASSERT_LT(v - previous, 0.01f) << "a step this large would click";
+        previous = v;
+    }
+    EXPECT_FLOAT_EQ(a.capture.Left(2 * kBlock - 1), 0.5f);
+    EXPECT_FLOAT_EQ(a.capture.Left(3 * kBlock - 1), 0.5f);
+}
+
+TEST(AudioSource, LoopPlaysEverySampleInOrderAcrossBlocksAndWraps)
+{
+    constexpr size_t kLength = 1237; // shares no factor with the block, so wraps land mid-block
+    AudioWorld a;
+    a.source->clip = RampClip(kLength);
+    a.source->loop = true;
+    a.source->Play();
+    a.world.RunFrames(10);
+    const auto& samples = a.source->clip->Samples();
+    for (size_t i = 0; i < a.capture.Frames(); ++i) ASSERT_FLOAT_EQ(a.capture.Left(i), samples[i % kLength]) << i;
+    EXPECT_TRUE(a.source->IsPlaying());
+    EXPECT_NEAR(a.source->Time(), static_cast<float>((10 * kBlock) % kLength) / 48000.0f, 1e-6f);
+
+    // Without loop the same clip plays once.
+    a.source->loop = false;
+    a.source->Play();
+    a.capture.Clear();
+    a.world.RunFrames(2);
+    EXPECT_FLOAT_EQ(a.capture.Left(kLength - 1), samples[kLength - 1]);
+    EXPECT_FLOAT_EQ(a.capture.Left(kLength), 0.0f);
+    EXPECT_FALSE(a.source->IsPlaying());
+}
+
+TEST(AudioSource, ClipRateAndPitchSetTheReadSpeed)
+{
+    struct Case
+    {
+        int clipRate;
+        float pitch;
+        double framesPerOutputFrame;
+    };
+    for (const Case c : {Case{48000, 1.0f, 1.0}, Case{24000, 1.0f, 0.5}, Case{48000, 2.0f, 2.0}, Case{24000, 1.5f, 0.75}})
+    {
+        SCOPED_TRACE(testing::Message() << c.clipRate << " Hz at pitch " << c.pitch);
+        AudioWorld a;
+        a.source->clip = RampClip(4 * kBlock, c.clipRate);
+        a.source->pitch = c.pitch;
+        a.source->Play();
+        a.world.RunFrames(1);
+        // Linear interpolation of a ramp is the ramp itself at the fractional position.
+        for (size_t i : {size_t{0}, size_t{1}, size_t{7}, size_t{500}, kBlock - 1})
+            EXPECT_NEAR(a.capture.Left(i), i * c.framesPerOutputFrame / (4.0 * kBlock), 1e-6) << i;
+    }
+}
+
+TEST(AudioSource, PauseHoldsThePositionAndStopSilencesEverything)
+{
+    AudioWorld a;
+    a.source->clip = RampClip(10 * kBlock);
+    a.source->Play();
+    a.source->PlayOneShot(ConstantClip(0.5f, 10 * kBlock));
+    a.world.RunFrames(1);
+    a.source->Pause();
+    EXPECT_FALSE(a.source->IsPlaying());
+    a.world.RunFrames(1);
+    a.source->UnPause();
+    a.world.RunFrames(1);
+    for (size_t i = kBlock; i < 2 * kBlock; ++i) ASSERT_EQ(a.capture.Left(i), 0.0f);
+    EXPECT_FLOAT_EQ(a.capture.Left(2 * kBlock), 0.5f + static_cast<float>(kBlock) / (10 * kBlock))
+        << "resumes on the sample after the last one heard";
+
+    a.source->SetTime(0.5f * a.source->clip->Length());
+    EXPECT_FLOAT_EQ(a.source->Time(), 0.5f * a.source->clip->Length());
+    a.source->Stop();
+    EXPECT_FALSE(a.source->IsPlaying());
+    a.world.RunFrames(1);
+    for (size_t i = 3 * kBlock; i < 4 * kBlock; ++i) ASSERT_EQ(a.capture.Left(i), 0.0f);
+}
+
+TEST(AudioSource, FrameByFrameFadeReachesSilenceWithoutSteps)
+{
+    AudioWorld a;
+    a.source->clip = ConstantClip(0.8f, 48000);
+    a.source->loop = true;
+    a.source->Play();
+    // Lower the volume every frame over 0.5 s, as a scripted fade-out does, then stop.
+    const int frames = 25;
+    for (int f = 1; f <= frames; ++f)
+    {
+        a.source->volume = 1.0f - static_cast<float>(f) / frames;
+        a.world.RunFrames(1);
+    }
+    a.source->Stop();
+    a.world.RunFrames(2);
+
+    float previous = a.capture.Left(0);
+    for (size_t i = 0; i < frames * kBlock; ++i)
+    {
+        const float v = a.capture.Left(i);
+        ASSERT_LE(v, previous + 1e-7f) << i;
+        ASSERT_LT(previous - v, 1e-3f) << "frame " << i << " steps down";
+        previous = v;
+    }
+    EXPECT_NEAR(a.capture.Left(frames * kBlock - 1), 0.0f, 1e-7f);
+    for (size_t i = frames * kBlock; i < a.capture.Frames(); ++i) ASSERT_EQ(a.capture.Left(i), 0.0f);
+}
+
+TEST(AudioSource, PlayOnAwakeFollowsActivationAndInactiveSourcesRefuseToPlay)
+{
+    World w;
+    AudioCapture capture;
+    AudioSource* looped = nullptr;
+    w.LoadScene("audio", [&] {
+        GameObject& g = GameObject::Create("skim");
+        looped = &g.AddComponent<AudioSource>();
+        looped->clip = ConstantClip(0.3f, 100);
+        looped->loop = true;
+        g.SetActive(false);
+    });
+    w.RunFrames(1);
+    EXPECT_EQ(capture.Left(0), 0.0f);
+    EXPECT_FALSE(looped->IsPlaying());
+
+    looped->Play();
+    EXPECT_TRUE(w.Log().Contains(LogLevel::Warning, "disabled audio source"));
+    EXPECT_FALSE(looped->IsPlaying());
+
+    looped->gameObject().SetActive(true);
+    EXPECT_TRUE(looped->IsPlaying());
+    w.RunFrames(1);
+    EXPECT_FLOAT_EQ(capture.Left(kBlock), 0.3f);
+
+    looped->gameObject().SetActive(false);
+    EXPECT_FALSE(looped->IsPlaying());
+    w.RunFrames(1);
+    EXPECT_EQ(capture.Left(2 * kBlock), 0.0f);
+
+    // Destroying a sounding source silences it from the next block on.
+    looped->gameObject().SetActive(true);
+    Destroy(looped->gameObject());
+    w.RunFrames(2);
+    EXPECT_FLOAT_EQ(capture.Left(3 * kBlock), 0.3f);
+    EXPECT_EQ(capture.Left(4 * kBlock), 0.0f);
+}
+
+TEST(AudioSource, OneShotWithoutAClipWarnsAndPlaysNothing)
+{
+    AudioWorld a;
+    a.source->PlayOneShot(nullptr);
+    EXPECT_TRUE(a.world.Log().Contains(LogLevel::Warning, "without a clip"));
+    EXPECT_FALSE(a.source->IsPlaying());
+}
