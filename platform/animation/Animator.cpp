@@ -1,0 +1,755 @@
+#include "platform/animation/Animator.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform
+{
+using ParamType = AnimatorControllerParameterType;
+
+Animator::Animator(std::shared_ptr<AnimatorController> controller, std::shared_ptr<const Avatar> avatar)
+    : m_avatar(std::move(avatar))
+{
+    SetController(std::move(controller));
+}
+
+Animator::~Animator()
+{
+    if (Engine::Exists())
+        if (auto* s = Engine::Get().FindSystem<AnimationSystem>()) s->Remove(*this);
+}
+
+// --- Lifecycle ---
+
+void Animator::Awake() { Rebind(); }
+
+void Animator::OnEnable() { AnimationSystem::Get().Add(*this); }
+
+void Animator::OnDisable()
+{
+    if (auto* s = Engine::Get().FindSystem<AnimationSystem>()) s->Remove(*this);
+}
+
+// --- Assets and skeleton ---
+
+void Animator::SetController(std::shared_ptr<AnimatorController> controller)
+{
+    if (m_updating)
+    {
+        m_deferredController = std::move(controller);
+        m_hasDeferredController = true;
+        return;
+    }
+    m_controller = std::move(controller);
+    Build();
+}
+
+void Animator::SetAvatar(std::shared_ptr<const Avatar> avatar)
+{
+    m_avatar = std::move(avatar);
+    Rebind();
+}
+
+void Animator::Rebind()
+{
+    m_bound = false;
+    for (auto& b : m_bones) b.Reset();
+    if (!m_avatar) return;
+    for (int i = 0; i < kHumanBoneCount; ++i)
+    {
+        const std::string& name = m_avatar->BoneName(static_cast<HumanBodyBones>(i));
+        if (name.empty()) continue;
+        Transform* found = nullptr;
+        gameObject().Visit(true, [&](const GameObject& g) {
+            if (g.Name() == name && &g != &gameObject()) found = &g.transform();
+            return found == nullptr;
+        });
+        if (!found) continue;
+        m_bones[i].Reset(found);
+        m_restRotations[i] = found->LocalRotation();
+        if (i == BoneIndex(HumanBodyBones::Hips)) m_restHipsPosition = found->LocalPosition();
+        m_bound = true;
+    }
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) const
+{
+    if (bone == HumanBodyBones::LastBone) return nullptr;
+    return m_bones[BoneIndex(bone)].Get();
+}
+
+// --- Parameters ---
+
+void Animator::WarnParameter(std::string_view name) const
+{
+    if (m_warned.emplace(name).second)
+        Log::Warning("Animator on '" + gameObject().Name() + "': parameter '" + std::string(name) +
+                     "' does not exist or has another type");
+}
+
+const Animator::ParameterValue* Animator::Param(std::string_view name, ParamType type) const
+{
+    const int i = m_controller ? m_controller->ParameterIndex(name) : -1;
+    if (i < 0 || m_controller->Parameters()[i].type != type)
+    {
+        WarnParameter(name);
+        return nullptr;
+    }
+    return &m_params[i];
+}
+
+Animator::ParameterValue* Animator::Param(std::string_view name, ParamType type)
+{
+    return const_cast<ParameterValue*>(std::as_const(*this).Param(name, type));
+}
+
+float Animator::ParamFloat(int index) const { return index >= 0 ? m_params[index].f : 0.0f; }
+
+void Animator::SetFloat(std::string_view name, float value)
+{
+    if (auto* p = Param(name, ParamType::Float))
+    {
+        p->f = value;
+        p->velocity = 0;
+    }
+}
+
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime)
+{
+    if (auto* p = Param(name, ParamType::Float))
+    {
+        if (dampTime <= 0)
+        {
+            p->f = value;
+            p->velocity = 0;
+        }
+        else
+            p->f = math::SmoothDamp(p->f, value, p->velocity, dampTime, deltaTime);
+    }
+}
+
+float Animator::GetFloat(std::string_view name) const
+{
+    const auto* p = Param(name, ParamType::Float);
+    return p ? p->f : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int value)
+{
+    if (auto* p = Param(name, ParamType::Int)) p->i = value;
+}
+
+int Animator::GetInteger(std::string_view name) const
+{
+    const auto* p = Param(name, ParamType::Int);
+    return p ? p->i : 0;
+}
+
+void Animator::SetBool(std::string_view name, bool value)
+{
+    if (auto* p = Param(name, ParamType::Bool)) p->b = value;
+}
+
+bool Animator::GetBool(std::string_view name) const
+{
+    const auto* p = Param(name, ParamType::Bool);
+    return p && p->b;
+}
+
+void Animator::SetTrigger(std::string_view name)
+{
+    if (auto* p = Param(name, ParamType::Trigger)) p->b = true;
+}
+
+void Animator::ResetTrigger(std::string_view name)
+{
+    if (auto* p = Param(name, ParamType::Trigger)) p->b = false;
+}
+
+// --- Building the run-time copy of a controller ---
+
+Animator::ResolvedTransition Animator::ResolveTransition(const AnimatorControllerLayer& layer,
+                                                         const AnimatorStateTransition& t) const
+{
+    ResolvedTransition r{&t, layer.StateIndex(t.destination), {}};
+    if (r.destination < 0)
+        Log::Error("Animator controller '" + m_controller->Name() + "': transition to unknown state '" +
+                   t.destination + "' on layer '" + layer.name + "'");
+    for (const AnimatorCondition& c : t.conditions)
+    {
+        const int p = m_controller->ParameterIndex(c.parameter);
+        if (p < 0)
+        {
+            Log::Error("Animator controller '" + m_controller->Name() + "': transition to '" + t.destination +
+                       "' tests unknown parameter '" + c.parameter + "'");
+            r.destination = -1;
+        }
+        r.conditions.push_back({c.mode, p, c.threshold});
+    }
+    return r;
+}
+
+int Animator::FloatParameter(const std::string& name, const std::string& state) const
+{
+    const int i = m_controller->ParameterIndex(name);
+    if (i >= 0 && m_controller->Parameters()[i].type == ParamType::Float) return i;
+    Log::Error("Animator controller '" + m_controller->Name() + "': state '" + state + "' needs a float parameter '" +
+               name + "'");
+    return -1;
+}
+
+void Animator::Build()
+{
+    m_params.clear();
+    m_layers.clear();
+    m_deltaPosition = Vector3(0);
+    m_deltaRotation = math::Identity();
+    if (!m_controller) return;
+    for (const auto& p : m_controller->Parameters())
+    {
+        ParameterValue v;
+        v.f = p.defaultFloat;
+        v.i = p.defaultInt;
+        v.b = p.type == ParamType::Bool && p.defaultBool;
+        m_params.push_back(v);
+    }
+    for (const AnimatorControllerLayer& asset : m_controller->Layers())
+    {
+        Layer l;
+        l.asset = &asset;
+        l.weight = m_layers.empty() ? 1.0f : math::Clamp01(asset.defaultWeight);
+        l.current.state = asset.DefaultStateIndex();
+        for (const AnimatorState& s : asset.States())
+        {
+            auto& list = l.behaviours.emplace_back();
+            for (size_t i = 0; i < s.BehaviourCount(); ++i) list.push_back(s.CloneBehaviour(i));
+            auto& ts = l.transitions.emplace_back();
+            for (const auto& t : s.transitions) ts.push_back(ResolveTransition(asset, t));
+            l.speedParameter.push_back(s.speedParameter.empty() ? -1 : FloatParameter(s.speedParameter, s.name));
+            const BlendTree* tree = s.motion.Tree();
+            l.treeParameters.emplace_back(tree ? FloatParameter(tree->ParameterX(), s.name) : -1,
+                                          tree && !tree->ParameterY().empty() ? FloatParameter(tree->ParameterY(), s.name)
+                                                                              : -1);
+        }
+        for (const auto& t : asset.AnyStateTransitions()) l.anyState.push_back(ResolveTransition(asset, t));
+        m_layers.push_back(std::move(l));
+    }
+}
+
+// --- State queries ---
+
+const AnimatorState& Animator::StateOf(const Layer& layer, const StateRun& run) const
+{
+    return layer.asset->States()[static_cast<size_t>(run.state)];
+}
+
+void Animator::TreeWeights(const Layer& layer, int state, std::vector<float>& out) const
+{
+    const BlendTree& tree = *layer.asset->States()[static_cast<size_t>(state)].motion.Tree();
+    const auto [x, y] = layer.treeParameters[static_cast<size_t>(state)];
+    out.resize(tree.Children().size());
+    tree.ComputeWeights(ParamFloat(x), ParamFloat(y), out);
+}
+
+float Animator::MotionLength(const Layer& layer, int stateIndex) const
+{
+    const AnimatorState& state = layer.asset->States()[static_cast<size_t>(stateIndex)];
+    if (const AnimationClip* c = state.motion.Clip()) return c->Length();
+    if (const BlendTree* t = state.motion.Tree())
+    {
+        TreeWeights(layer, stateIndex, m_weights);
+        float len = 0;
+        for (size_t i = 0; i < m_weights.size(); ++i)
+            if (const auto& child = t->Children()[i]; child.clip)
+                len += m_weights[i] * child.clip->Length() / std::max(child.timeScale, 1e-3f);
+        if (len > 0) return len;
+    }
+    // An empty state lasts one second, so exit times still work on it.
+    return 1.0f;
+}
+
+float Animator::StateSpeed(const Layer& layer, int state) const
+{
+    const int sp = layer.speedParameter[static_cast<size_t>(state)];
+    return layer.asset->States()[static_cast<size_t>(state)].speed * (sp >= 0 ? m_params[sp].f : 1.0f);
+}
+
+AnimatorStateInfo Animator::Info(const Layer& layer, const StateRun& run) const
+{
+    AnimatorStateInfo info;
+    if (run.state < 0) return info;
+    const AnimatorState& s = StateOf(layer, run);
+    info.name = s.name;
+    info.tag = s.tag;
+    info.normalizedTime = run.normalizedTime;
+    info.length = MotionLength(layer, run.state);
+    info.speed = StateSpeed(layer, run.state);
+    info.loop = s.Loop();
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const
+{
+    if (layer < 0 || layer >= LayerCount()) return {};
+    return Info(m_layers[layer], m_layers[layer].current);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const
+{
+    if (layer < 0 || layer >= LayerCount() || !m_layers[layer].inTransition) return {};
+    return Info(m_layers[layer], m_layers[layer].next);
+}
+
+bool Animator::IsInTransition(int layer) const
+{
+    return layer >= 0 && layer < LayerCount() && m_layers[layer].inTransition;
+}
+
+bool Animator::HasState(int layer, std::string_view state) const
+{
+    return layer >= 0 && layer < LayerCount() && m_layers[layer].asset->StateIndex(state) >= 0;
+}
+
+float Animator::GetLayerWeight(int layer) const
+{
+    return layer >= 0 && layer < LayerCount() ? m_layers[layer].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight)
+{
+    if (layer > 0 && layer < LayerCount()) m_layers[layer].weight = math::Clamp01(weight);
+}
+
+// --- Requests ---
+
+bool Animator::Resolve(std::string_view state, int layer, const char* caller, int& layerOut, int& stateOut) const
+{
+    if (layer < 0)
+    {
+        for (int i = 0; i < LayerCount(); ++i)
+            if (int s = m_layers[i].asset->StateIndex(state); s >= 0)
+            {
+                layerOut = i;
+                stateOut = s;
+                return true;
+            }
+    }
+    else if (layer < LayerCount())
+    {
+        if (int s = m_layers[layer].asset->StateIndex(state); s >= 0)
+        {
+            layerOut = layer;
+            stateOut = s;
+            return true;
+        }
+    }
+    const std::string key = std::string(caller) + ":" + std::to_string(layer) + ":" + std::string(state);
+    if (m_warned.insert(key).second)
+        Log::Warning("Animator on '" + gameObject().Name() + "': " + caller + " found no state '" + std::string(state) +
+                     "'" + (layer >= 0 ? " on layer " + std::to_string(layer) : std::string{}));
+    return false;
+}
+
+void Animator::Queue(int layer, const Request& r)
+{
+    Layer& l = m_layers[layer];
+    l.hasRequest = true;
+    l.request = r;
+}
+
+void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTimeOffset)
+{
+    int li, si;
+    if (Resolve(state, layer, "CrossFade", li, si))
+        Queue(li, {si, std::max(normalizedDuration, 0.0f), false, normalizedTimeOffset, false});
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float fixedTimeOffset)
+{
+    int li, si;
+    if (Resolve(state, layer, "CrossFadeInFixedTime", li, si))
+        Queue(li, {si, std::max(seconds, 0.0f), true, fixedTimeOffset, false});
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime)
+{
+    int li, si;
+    if (Resolve(state, layer, "Play", li, si)) Queue(li, {si, 0, false, normalizedTime, true});
+}
+
+// --- The update ---
+
+bool Animator::Notify(int layerIndex, const StateRun& run, Phase phase)
+{
+    Layer& l = m_layers[layerIndex];
+    auto& list = l.behaviours[static_cast<size_t>(run.state)];
+    if (list.empty()) return true;
+    const AnimatorStateInfo info = Info(l, run);
+    Ref<Animator> self(this);
+    for (auto& b : list)
+    {
+        switch (phase)
+        {
+        case Phase::Enter: b->OnStateEnter(*this, info, layerIndex); break;
+        case Phase::Update: b->OnStateUpdate(*this, info, layerIndex); break;
+        case Phase::Move: b->OnStateMove(*this, info, layerIndex); break;
+        case Phase::Exit: b->OnStateExit(*this, info, layerIndex); break;
+        }
+        if (!self) return false;
+    }
+    return true;
+}
+
+bool Animator::TransitionReady(const Layer& layer, const ResolvedTransition& t) const
+{
+    if (t.destination < 0) return false;
+    if (t.source->hasExitTime)
+    {
+        const StateRun& r = layer.current;
+        const float e = t.source->exitTime;
+        if (StateOf(layer, r).Loop() && e < 1)
+        {
+            // Every cycle passes the exit point once.
+            if (std::floor(r.normalizedTime - e) <= std::floor(r.previousNormalizedTime - e)) return false;
+        }
+        else if (StateOf(layer, r).Loop() ? !(r.previousNormalizedTime < e && r.normalizedTime >= e)
+                                          : r.normalizedTime < e)
+            return false;
+    }
+    for (const ResolvedCondition& c : t.conditions)
+    {
+        const ParameterValue& p = m_params[c.parameter];
+        const bool isInt = m_controller->Parameters()[c.parameter].type == ParamType::Int;
+        const float v = isInt ? static_cast<float>(p.i) : p.f;
+        bool ok = false;
+        switch (c.mode)
+        {
+        case AnimatorConditionMode::If: ok = p.b; break;
+        case AnimatorConditionMode::IfNot: ok = !p.b; break;
+        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
+        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
+        case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
+        case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::ConsumeTriggers(const ResolvedTransition& t)
+{
+    for (const ResolvedCondition& c : t.conditions)
+        if (m_controller->Parameters()[c.parameter].type == ParamType::Trigger) m_params[c.parameter].b = false;
+}
+
+void Animator::StartFade(int layerIndex, int state, float durationSeconds, float normalizedOffset, bool force)
+{
+    Layer& l = m_layers[layerIndex];
+    if (l.inTransition)
+    {
+        // Fading to the same target again changes nothing.
+        if (!force && l.next.state == state) return;
+        // Any other target cuts the running fade: it resumes from the pose it had reached, the
+        // state that was being left stops, and the old target becomes the state being left.
+        l.source = l.pose;
+        l.frozenSource = true;
+        const StateRun cut = l.current;
+        l.current = l.next;
+        l.inTransition = false;
+        if (!Notify(layerIndex, cut, Phase::Exit)) return;
+    }
+    else
+        l.frozenSource = false;
+    l.next = StateRun{state, normalizedOffset, normalizedOffset, true};
+    l.inTransition = true;
+    l.fadeElapsed = 0;
+    l.fadeDuration = durationSeconds;
+    Notify(layerIndex, l.next, Phase::Enter);
+}
+
+bool Animator::StartOfUpdate(int layerIndex)
+{
+    Ref<Animator> self(this);
+    Layer& l = m_layers[layerIndex];
+    if (l.current.state < 0) return true;
+    if (!l.started)
+    {
+        l.started = true;
+        if (!Notify(layerIndex, l.current, Phase::Enter)) return false;
+    }
+    if (l.hasRequest)
+    {
+        l.hasRequest = false;
+        const Request r = l.request;
+        const float length = MotionLength(l, r.state);
+        const float seconds = r.immediate ? 0.0f : r.fixed ? r.duration : r.duration * length;
+        const float offset = r.fixed ? r.offset / length : r.offset;
+        StartFade(layerIndex, r.state, seconds, offset, r.immediate);
+        return static_cast<bool>(self);
+    }
+    if (l.inTransition) return true;
+    const auto take = [&](const ResolvedTransition& t) {
+        ConsumeTriggers(t);
+        const AnimatorStateTransition& src = *t.source;
+        const float length = MotionLength(l, t.destination);
+        StartFade(layerIndex, t.destination, src.hasFixedDuration ? src.duration : src.duration * length, src.offset,
+                  false);
+    };
+    for (const ResolvedTransition& t : l.anyState)
+        if ((t.source->canTransitionToSelf || t.destination != l.current.state) && TransitionReady(l, t))
+        {
+            take(t);
+            return static_cast<bool>(self);
+        }
+    for (const ResolvedTransition& t : l.transitions[static_cast<size_t>(l.current.state)])
+        if (TransitionReady(l, t))
+        {
+            take(t);
+            return static_cast<bool>(self);
+        }
+    return true;
+}
+
+float Animator::FadeWeight(const Layer& layer) const
+{
+    if (!layer.inTransition) return 0;
+    return layer.fadeDuration > 0 ? math::Clamp01(layer.fadeElapsed / layer.fadeDuration) : 1.0f;
+}
+
+void Animator::SampleRun(const Layer& layer, const StateRun& run, Pose& out)
+{
+    const AnimatorState& s = StateOf(layer, run);
+    if (const AnimationClip* c = s.motion.Clip())
+    {
+        c->Sample(c->ClipTime(run.normalizedTime * c->Length()), out);
+        return;
+    }
+    const BlendTree* t = s.motion.Tree();
+    if (!t)
+    {
+        out.SetRest();
+        return;
+    }
+    TreeWeights(layer, run.state, m_weights);
+    out.ClearForSum();
+    for (size_t i = 0; i < m_weights.size(); ++i)
+    {
+        const AnimationClip* c = t->Children()[i].clip.get();
+        if (m_weights[i] <= 0 || !c) continue;
+        c->Sample(c->ClipTime(run.normalizedTime * c->Length()), m_child);
+        out.Accumulate(m_child, m_weights[i]);
+    }
+    out.Normalize();
+}
+
+bool Animator::FireEvents(const Layer& layer, const StateRun& run)
+{
+    const AnimatorState& s = StateOf(layer, run);
+    const AnimationClip* clip = s.motion.Clip();
+    if (const BlendTree* t = s.motion.Tree())
+    {
+        // Only the leading child speaks, so blended walk and run clips do not both step.
+        TreeWeights(layer, run.state, m_weights);
+        const auto best = std::max_element(m_weights.begin(), m_weights.end());
+        if (best != m_weights.end()) clip = t->Children()[static_cast<size_t>(best - m_weights.begin())].clip.get();
+    }
+    if (!clip || clip->Events().empty()) return true;
+    const double len = clip->Length();
+    const double from = run.previousNormalizedTime * len, to = run.normalizedTime * len;
+    if (to < from || (to == from && !run.justEntered)) return true;
+
+    // Each event fires at most once per update, at its first occurrence inside (from, to]
+    // (or [from, to] on the state's first update).
+    m_due.clear();
+    for (const AnimationEvent& e : clip->Events())
+    {
+        double at = e.time;
+        if (clip->Loop() && at < from) at += std::ceil((from - at) / len) * len;
+        if (at < from || (at == from && !run.justEntered))
+        {
+            if (!clip->Loop()) continue;
+            at += len;
+        }
+        if (at <= to) m_due.push_back({at, &e});
+    }
+    std::stable_sort(m_due.begin(), m_due.end(), [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
+    Ref<Animator> self(this);
+    for (const DueEvent& d : m_due)
+    {
+        gameObject().SendMessage(d.event->functionName, d.event->stringParameter);
+        if (!self) return false;
+    }
+    return true;
+}
+
+void Animator::RunRootDelta(const Layer& layer, const StateRun& run, Vector3& position, float& yaw)
+{
+    position = Vector3(0);
+    yaw = 0;
+    const AnimatorState& s = StateOf(layer, run);
+    const auto add = [&](const AnimationClip& c, float weight) {
+        Vector3 p;
+        float y;
+        c.RootDelta(run.previousNormalizedTime * c.Length(), run.normalizedTime * c.Length(), p, y);
+        position += p * weight;
+        yaw += y * weight;
+    };
+    if (const AnimationClip* c = s.motion.Clip())
+        add(*c, 1);
+    else if (const BlendTree* t = s.motion.Tree())
+    {
+        TreeWeights(layer, run.state, m_weights);
+        for (size_t i = 0; i < m_weights.size(); ++i)
+            if (const AnimationClip* c = t->Children()[i].clip.get(); c && m_weights[i] > 0) add(*c, m_weights[i]);
+    }
+}
+
+void Animator::WritePose()
+{
+    for (Layer& l : m_layers)
+    {
+        if (l.current.state < 0) continue;
+        if (l.inTransition && l.frozenSource)
+            l.pose = l.source;
+        else
+            SampleRun(l, l.current, l.pose);
+        if (l.inTransition)
+        {
+            SampleRun(l, l.next, m_fadeTarget);
+            l.pose.BlendToward(m_fadeTarget, FadeWeight(l));
+        }
+    }
+    if (m_layers.empty() || m_layers[0].current.state < 0) return;
+    m_result = m_layers[0].pose;
+    for (size_t i = 1; i < m_layers.size(); ++i)
+    {
+        const Layer& l = m_layers[i];
+        if (l.current.state < 0 || l.weight <= 0) continue;
+        m_result.BlendToward(l.pose, l.weight, l.pose.mask & l.asset->boneMask);
+    }
+    for (int i = 0; i < kHumanBoneCount; ++i)
+        if (Transform* bone = m_bones[i].Get()) bone->SetLocalRotation(m_restRotations[i] * m_result.rotations[i]);
+    if (Transform* hips = m_bones[BoneIndex(HumanBodyBones::Hips)].Get())
+        hips->SetLocalPosition(m_restHipsPosition + m_result.hipsOffset);
+}
+
+void Animator::Advance(float deltaTime)
+{
+    if (!m_controller || m_layers.empty()) return;
+    Ref<Animator> self(this);
+    m_updating = true;
+    const float dt = deltaTime * m_speed;
+    m_lastDeltaTime = deltaTime;
+
+    // Requested and automatic fades start (enter of the target).
+    for (int i = 0; i < LayerCount(); ++i)
+        if (!StartOfUpdate(i)) return;
+
+    // Times move on.
+    for (Layer& l : m_layers)
+    {
+        if (l.current.state < 0) continue;
+        for (StateRun* r : {&l.current, &l.next})
+        {
+            if (r == &l.next && !l.inTransition) continue;
+            r->previousNormalizedTime = r->normalizedTime;
+            r->normalizedTime += dt * StateSpeed(l, r->state) / MotionLength(l, r->state);
+        }
+        if (l.inTransition) l.fadeElapsed += dt;
+    }
+
+    // Update of the current, then the next state.
+    for (int i = 0; i < LayerCount(); ++i)
+    {
+        Layer& l = m_layers[i];
+        if (l.current.state < 0) continue;
+        if (!Notify(i, l.current, Phase::Update)) return;
+        if (l.inTransition && !Notify(i, l.next, Phase::Update)) return;
+    }
+
+    // Animation events that this update passed.
+    for (Layer& l : m_layers)
+    {
+        if (l.current.state < 0) continue;
+        if (!FireEvents(l, l.current)) return;
+        l.current.justEntered = false;
+        if (l.inTransition)
+        {
+            if (!FireEvents(l, l.next)) return;
+            l.next.justEntered = false;
+        }
+    }
+
+    if (m_bound) WritePose();
+
+    // Root motion of the first layer, blended like its pose.
+    m_deltaPosition = Vector3(0);
+    m_deltaRotation = math::Identity();
+    if (Layer& base = m_layers[0]; base.current.state >= 0)
+    {
+        Vector3 p;
+        float yaw;
+        RunRootDelta(base, base.current, p, yaw);
+        if (base.inTransition)
+        {
+            const float w = FadeWeight(base);
+            Vector3 pn;
+            float yn;
+            RunRootDelta(base, base.next, pn, yn);
+            p = p * (1 - w) + pn * w;
+            yaw = yaw * (1 - w) + yn * w;
+        }
+        m_deltaPosition = transform().Rotation() * p;
+        m_deltaRotation = math::AngleAxis(yaw, math::Up());
+    }
+
+    // Move of the current, then the next state.
+    for (int i = 0; i < LayerCount(); ++i)
+    {
+        Layer& l = m_layers[i];
+        if (l.current.state < 0) continue;
+        if (!Notify(i, l.current, Phase::Move)) return;
+        if (l.inTransition && !Notify(i, l.next, Phase::Move)) return;
+    }
+
+    // The owner takes the root motion, or the animator applies it.
+    bool handled = false;
+    for (size_t i = 0; i < gameObject().ComponentCount(); ++i)
+    {
+        Component& c = gameObject().ComponentAt(i);
+        if (!c.IsActiveAndEnabled() || !c.HandlesAnimatorMove()) continue;
+        handled = true;
+        c.OnAnimatorMove();
+        if (!self) return;
+    }
+    if (!handled && m_applyRootMotion)
+    {
+        Transform& t = transform();
+        t.SetPositionAndRotation(t.Position() + m_deltaPosition, t.Rotation() * m_deltaRotation);
+    }
+
+    // States whose fade ended stop.
+    for (int i = 0; i < LayerCount(); ++i)
+    {
+        Layer& l = m_layers[i];
+        if (!l.inTransition || l.fadeElapsed < l.fadeDuration) continue;
+        const StateRun left = l.current;
+        l.current = l.next;
+        l.inTransition = false;
+        l.frozenSource = false;
+        if (!Notify(i, left, Phase::Exit)) return;
+    }
+
+    m_updating = false;
+    if (m_hasDeferredController)
+    {
+        m_hasDeferredController = false;
+        SetController(std::move(m_deferredController));
+    }
+}
+} // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/animation/Rig.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Transform.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+namespace platform
+{
+void Rig::OnEnable() { AnimationSystem::Get().Add(*this); }
+
+void Rig::OnDisable()
+{
+    if (auto* s = Engine::Get().FindSystem<AnimationSystem>()) s->Remove(*this);
+}
+
+void Rig::Restore()
+{
+    for (RigConstraint* c : GetComponentsInChildren<RigConstraint>(true)) c->Restore();
+}
+
+void Rig::Apply()
+{
+    for (RigConstraint* c : GetComponentsInChildren<RigConstraint>())
+        if (c->IsActiveAndEnabled()) c->Apply(m_weight * c->Weight());
+}
+
+void MultiAimConstraint::SetConstrainedObject(Transform* bone)
+{
+    Restore();
+    m_bone.Reset(bone);
+    m_applied = false;
+}
+
+void MultiAimConstraint::AddSource(Transform& target, float weight)
+{
+    m_sources.push_back({Ref<Transform>(target), std::max(weight, 0.0f)});
+}
+
+void MultiAimConstraint::Restore()
+{
+    Transform* bone = m_bone.Get();
+    if (m_applied && bone && bone->LocalRotation() == m_written) bone->SetLocalRotation(m_posed);
+    m_applied = false;
+}
+
+void MultiAimConstraint::Apply(float weight)
+{
+    Transform* bone = m_bone.Get();
+    if (!bone || weight <= 0) return;
+    const Vector3 origin = bone->Position();
+    Vector3 wanted(0);
+    for (const Source& s : m_sources)
+        if (Transform* t = s.target.Get()) wanted += math::SafeNormalize(t->Position() - origin) * s.weight;
+    wanted = math::SafeNormalize(wanted);
+    if (wanted == Vector3(0)) return;
+
+    const Quaternion world = bone->Rotation();
+    const Vector3 aimed = math::SafeNormalize(world * m_aimAxis);
+    Quaternion turn = glm::rotation(aimed, wanted);
+    const float angle = math::Angle(aimed, wanted);
+    if (angle > m_limit && angle > 0) turn = math::Slerp(math::Identity(), turn, m_limit / angle);
+    turn = math::Slerp(math::Identity(), turn, weight);
+
+    const Transform* parent = bone->Parent();
+    const Quaternion parentWorld = parent ? parent->Rotation() : math::Identity();
+    m_posed = bone->LocalRotation();
+    m_written = glm::normalize(glm::inverse(parentWorld) * (turn * world));
+    bone->SetLocalRotation(m_written);
+    m_written = bone->LocalRotation();
+    m_applied = true;
+}
+} // namespace platform
