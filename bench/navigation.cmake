@@ -1,0 +1,1 @@
+aegis_bench(navigation SOURCES navigation.cpp DEPS platform::navigation)

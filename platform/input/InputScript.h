@@ -1,0 +1,53 @@
+#pragma once
+// Scripted input: timed steps on the virtual names, from code or from a script file.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform
+{
+/// One line of an input script.
+struct InputScriptStep
+{
+    enum class Action : uint8_t
+    {
+        Press,   ///< down for one frame, released the next
+        Hold,    ///< down (or the axis at `value`) until released
+        Release, ///< up, axis back to 0
+        Click,   ///< a UI element by object path
+        Quit     ///< ends the program
+    };
+    /// Seconds of real time after the script starts. [Units: s] [Limit: >= 0]
+    double at = 0;
+    Action action = Action::Press;
+    /// Virtual name, or object path for Click.
+    std::string target;
+    float value = 1;
+    /// Line in the file, for messages.
+    int line = 0;
+};
+
+/// A parsed script. Text format, one step per line ('#' starts a comment):
+///   at <seconds> press <Name> [value]
+///   at <seconds> hold <Name> [value]
+///   at <seconds> release <Name>
+///   at <seconds> click <Object/Path>
+///   at <seconds> quit
+/// Names may contain spaces ("Mouse X"); a trailing number on a press or hold line is the axis value
+/// (default 1).
+class InputScript
+{
+public:
+    /// Steps sorted by time (lines with equal times keep their order); nullopt with `error`
+    /// ("line N: ...") when a line is malformed.
+    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    /// Parse on a file. [Limit: file <= 1 MiB]
+    static std::optional<InputScript> Load(const std::string& path, std::string& error);
+
+    const std::vector<InputScriptStep>& Steps() const { return m_steps; }
+
+private:
+    std::vector<InputScriptStep> m_steps;
+};
+} // namespace platform

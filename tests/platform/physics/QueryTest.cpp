@@ -1,0 +1,311 @@
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "tests/platform/physics/PhysicsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::test
+{
+namespace
+{
+std::vector<std::string> Names(const std::vector<Collider*>& colliders)
+{
+    std::vector<std::string> out;
+    for (Collider* c : colliders)
+        out.push_back(c->Name());
+    return out;
+}
+
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits)
+{
+    std::vector<std::string> out;
+    for (const RaycastHit& h : hits)
+        out.push_back(h.collider->Name());
+    return out;
+}
+
+/// Unit boxes in a row along +X: a solid one, a trigger on "Water", a solid one on "Ignore Raycast".
+void BuildRow()
+{
+    MakeBox("Solid", {0, 0, 0}, {1, 1, 1});
+    MakeBox("Trigger", {3, 0, 0}, {1, 1, 1}, LayerMask::NameToLayer("Water"), true);
+    MakeBox("Hidden", {6, 0, 0}, {1, 1, 1}, LayerMask::NameToLayer("Ignore Raycast"));
+}
+
+/// What every query kind finds along or around the row.
+struct Found
+{
+    std::vector<std::string> all, sphere, box;
+    std::string nearest, swept;
+};
+
+Found QueryRow(int mask, QueryTriggerInteraction q)
+{
+    Found f;
+    const Vector3 origin{-10, 0, 0}, along{1, 0, 0};
+    f.all = Names(Physics::RaycastAll(origin, along, 100, mask, q));
+    RaycastHit hit;
+    if (Physics::Raycast(origin, along, hit, 100, mask, q)) f.nearest = hit.collider->Name();
+    if (Physics::SphereCast(origin, 0.2f, along, hit, 100, mask, q)) f.swept = hit.collider->Name();
+    f.sphere = Names(Physics::OverlapSphere({3, 0, 0}, 4, mask, q));
+    f.box = Names(Physics::OverlapBox({3, 0, 0}, {4, 1, 1}, math::Identity(), mask, q));
+    return f;
+}
+
+void ExpectEveryKindFinds(const Found& f, const std::vector<std::string>& expected)
+{
+    EXPECT_EQ(f.all, expected) << "RaycastAll";
+    EXPECT_EQ(f.sphere, expected) << "OverlapSphere";
+    EXPECT_EQ(f.box, expected) << "OverlapBox";
+    const std::string first = expected.empty() ? "" : expected.front();
+    EXPECT_EQ(f.nearest, first) << "Raycast";
+    EXPECT_EQ(f.swept, first) << "SphereCast";
+}
+
+struct FilterCase
+{
+    const char* label;
+    int mask;
+    QueryTriggerInteraction q;
+    bool globalTriggers;
+    std::vector<std::string> expected;
+};
+
+class QueryFilterTest : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+TEST_P(QueryFilterTest, EveryQueryKindKeepsToTheMaskAndTriggerChoice)
+{
+    const FilterCase& c = GetParam();
+    World world;
+    world.LoadScene("s", BuildRow);
+    Physics::SetQueriesHitTriggers(c.globalTriggers);
+    ExpectEveryKindFinds(QueryRow(c.mask, c.q), c.expected);
+}
+
+using Q = QueryTriggerInteraction;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryFilterTest,
+    ::testing::Values(
+        FilterCase{"AllCollide", AllLayers, Q::Collide, false, {"Solid", "Trigger", "Hidden"}},
+        FilterCase{"AllIgnore", AllLayers, Q::Ignore, true, {"Solid", "Hidden"}},
+        FilterCase{"GlobalOn", AllLayers, Q::UseGlobal, true, {"Solid", "Trigger", "Hidden"}},
+        FilterCase{"GlobalOff", AllLayers, Q::UseGlobal, false, {"Solid", "Hidden"}},
+        FilterCase{"DefaultRaycastLayers", DefaultRaycastLayers, Q::Collide, true, {"Solid", "Trigger"}},
+        FilterCase{"WaterOnly", LayerMask::GetMask({"Water"}), Q::Collide, true, {"Trigger"}},
+        FilterCase{"WaterWithoutTriggers", LayerMask::GetMask({"Water"}), Q::Ignore, true, {}},
+        FilterCase{"NoLayers", 0, Q::Collide, true, {}},
+        FilterCase{"AllButDefault", ~1, Q::UseGlobal, true, {"Trigger", "Hidden"}}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.label); });
+
+TEST(QueryTest, DisabledCollidersAndInactiveObjectsAreInvisible)
+{
+    World world;
+    world.LoadScene("s", BuildRow);
+    Collider* solid = GameObject::Find("Solid")->GetComponent<Collider>();
+    GameObject* hidden = GameObject::Find("Hidden");
+    solid->SetEnabled(false);
+    hidden->SetActive(false);
+    ExpectEveryKindFinds(QueryRow(AllLayers, Q::Collide), {"Trigger"});
+
+    solid->SetEnabled(true);
+    hidden->SetActive(true);
+    ExpectEveryKindFinds(QueryRow(AllLayers, Q::Collide), {"Solid", "Trigger", "Hidden"});
+}
+
+TEST(QueryTest, RaycastReportsPointNormalDistanceAndOwners)
+{
+    World world;
+    Rigidbody* cart = nullptr;
+    world.LoadScene("s",
+                    [&]
+                    {
+                        MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+                        GameObject& g = GameObject::Create("Cart");
+                        g.transform().SetPosition({3, 1, 0});
+                        cart = &g.AddComponent<Rigidbody>();
+                        cart->SetIsKinematic(true);
+                        GameObject& panel = GameObject::Create("Panel", g.transform());
+                        panel.AddComponent<BoxCollider>();
+                    });
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -10, 0}, hit));
+    EXPECT_EQ(hit.collider->Name(), "Ground");
+    EXPECT_NEAR(glm::distance(hit.point, Vector3(0, 0, 0)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, Vector3(0, 1, 0)), 0, 1e-4f);
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, &hit.collider->transform());
+
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->Name(), "Panel");
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, cart);
+    EXPECT_EQ(hit.transform, &cart->transform());
+
+    EXPECT_FALSE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 3.4f));
+    EXPECT_FALSE(Physics::Raycast({3, 5, 0}, {0, 0, 0}, hit));
+    EXPECT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, 3.6f));
+    EXPECT_TRUE(Physics::Raycast(Ray{{3, 5, 0}, {0, -1, 0}}, hit));
+}
+
+TEST(QueryTest, RaysAndSweepsIgnoreCollidersTheyStartIn)
+{
+    World world;
+    world.LoadScene("s",
+                    []
+                    {
+                        MakeBox("Around", {0, 0, 0}, {2, 2, 2});
+                        MakeBox("Ahead", {5, 0, 0}, {1, 1, 1});
+                    });
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->Name(), "Ahead");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0})), std::vector<std::string>{"Ahead"});
+
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.2f, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->Name(), "Ahead");
+    EXPECT_NEAR(hit.distance, 4.3f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+
+    // Overlaps do count what surrounds them.
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.1f)), std::vector<std::string>{"Around"});
+}
+
+TEST(QueryTest, MeshIsHitFromEitherSideOnceWithTheNormalFacingTheRay)
+{
+    World world;
+    world.LoadScene("s",
+                    []
+                    {
+                        GameObject& g = GameObject::Create("Floors");
+                        // Two 10 x 10 squares, at y = 0 and y = -1.
+                        g.AddComponent<MeshCollider>().SetMesh({{-5, 0, -5},
+                                                                {5, 0, -5},
+                                                                {5, 0, 5},
+                                                                {-5, 0, 5},
+                                                                {-5, -1, -5},
+                                                                {5, -1, -5},
+                                                                {5, -1, 5},
+                                                                {-5, -1, 5}},
+                                                               {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6});
+                        MakeBox("Below", {1, -3.5f, 1}, {1, 1, 1});
+                    });
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({1, -0.5f, 1}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, -1, 1e-4f);
+
+    const std::vector<RaycastHit> all = Physics::RaycastAll({1, 5, 1}, {0, -1, 0});
+    ASSERT_EQ(Names(all), (std::vector<std::string>{"Floors", "Below"}));
+    EXPECT_NEAR(all[0].distance, 5, 1e-4f);
+    EXPECT_NEAR(all[1].distance, 8, 1e-4f);
+
+    ASSERT_TRUE(Physics::SphereCast({1, 5, 1}, 0.5f, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_EQ(Names(Physics::OverlapSphere({1, 0.2f, 1}, 0.3f)), std::vector<std::string>{"Floors"});
+    EXPECT_TRUE(Physics::OverlapSphere({1, 0.5f, 1}, 0.3f).empty());
+}
+
+TEST(QueryTest, ColliderRaycastSeesOnlyThatCollider)
+{
+    World world;
+    world.LoadScene("s",
+                    []
+                    {
+                        MakeBox("Front", {0, 0, 0}, {1, 1, 1});
+                        MakeBox("Back", {3, 0, 0}, {1, 1, 1}, 0, true);
+                    });
+    Collider* front = GameObject::Find("Front")->GetComponent<Collider>();
+    Collider* back = GameObject::Find("Back")->GetComponent<Collider>();
+    RaycastHit hit;
+    ASSERT_TRUE(back->Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100));
+    EXPECT_EQ(hit.collider, back);
+    EXPECT_NEAR(hit.distance, 12.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
+    EXPECT_FALSE(back->Raycast({-10, 0, 0}, {1, 0, 0}, hit, 12));
+    EXPECT_FALSE(back->Raycast({3, 0, 0}, {1, 0, 0}, hit, 100)); // starts inside
+    EXPECT_FALSE(back->Raycast({-10, 0, 0}, {0, 1, 0}, hit, 100));
+
+    front->SetEnabled(false);
+    EXPECT_FALSE(front->Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100));
+}
+
+TEST(QueryTest, QueriesSeeStaticCollidersMovedByHandAtOnce)
+{
+    World world;
+    world.LoadScene("s",
+                    []
+                    {
+                        MakeBox("Door", {0, 0, 0}, {1, 1, 1});
+                        GameObject& arm = GameObject::Create("Arm");
+                        GameObject& hand = GameObject::Create("Hand", arm.transform());
+                        hand.transform().SetLocalPosition({0, 0, 1});
+                        hand.AddComponent<SphereCollider>();
+                    });
+    RaycastHit hit;
+    GameObject::Find("Door")->transform().SetPosition({0, 10, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->Name(), "Door");
+    EXPECT_NEAR(hit.point.y, 10.5f, 1e-4f);
+
+    GameObject::Find("Arm")->transform().SetPosition({-20, 0, 0});
+    EXPECT_EQ(Names(Physics::OverlapSphere({-20, 0, 1}, 0.1f)), std::vector<std::string>{"Hand"});
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 1}, 0.1f).empty());
+}
+
+std::vector<std::string> OverlapNamesOfAScrambledScene()
+{
+    World world;
+    world.LoadScene("s",
+                    []
+                    {
+                        // Creation order differs from both position and distance order.
+                        for (int i = 0; i < 12; ++i)
+                            MakeBox("B" + std::to_string(i), {static_cast<float>((i * 5) % 12) - 6, 0, 0},
+                                    {0.5f, 0.5f, 0.5f});
+                    });
+    world.RunFrames(3);
+    Collider* first = GameObject::Find("B0")->GetComponent<Collider>();
+    first->SetEnabled(false);
+    first->SetEnabled(true); // re-entering the world keeps its place in the order
+    return Names(Physics::OverlapSphere({0, 0, 0}, 20));
+}
+
+TEST(QueryTest, OverlapResultsComeInCreationOrderRunAfterRun)
+{
+    const std::vector<std::string> first = OverlapNamesOfAScrambledScene();
+    const std::vector<std::string> second = OverlapNamesOfAScrambledScene();
+    std::vector<std::string> created;
+    for (int i = 0; i < 12; ++i)
+        created.push_back("B" + std::to_string(i));
+    EXPECT_EQ(first, created);
+    EXPECT_EQ(second, first);
+}
+
+TEST(LayerMaskTest, NamesNumbersAndMasks)
+{
+    const std::pair<const char*, int> named[] = {
+        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
+        {"UI", 5},      {"HurtBox", 8},       {"Interactable", 10},  {"Carried", 11}};
+    for (const auto& [name, layer] : named)
+    {
+        EXPECT_EQ(LayerMask::NameToLayer(name), layer) << name;
+        EXPECT_EQ(LayerMask::LayerToName(layer), name);
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1);
+    EXPECT_EQ(LayerMask::LayerToName(3), "");
+    EXPECT_EQ(LayerMask::LayerToName(32), "");
+    EXPECT_EQ(LayerMask::LayerToName(-1), "");
+    EXPECT_EQ(LayerMask::GetMask({"HurtBox", "Water", "Nope"}), (1 << 8) | (1 << 4));
+    EXPECT_EQ(DefaultRaycastLayers ^ AllLayers, 1 << 2);
+}
+} // namespace
+} // namespace platform::test
