@@ -1,6 +1,11 @@
 #include "content/Content.h"
 
+#include "content/audio/AudioGallery.h"
+#include "content/characters/CharacterGallery.h"
+#include "content/city/EnvironmentScenes.h"
+#include "content/demo/DemoScenes.h"
 #include "content/scenes/CoreContent.h"
+#include "content/ui/UiGallery.h"
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Scene.h"
@@ -12,5 +17,12 @@ void Register(platform::Engine& engine, const platform::app::Options&)
     RegisterCore(engine);
     // Build index 0 boots first.
     platform::SceneManager::Register("Splash", 0, [] {});
+    RegisterEnvironmentScenes(10);
+
+    // Developer galleries, reached with --scene.
+    RegisterAudioGallery();
+    RegisterDemoScenes();
+    RegisterUiGallery();
+    characters::RegisterCharacterGallery(130);
 }
 } // namespace content

@@ -1,11 +1,20 @@
 #include "platform/app/App.h"
 
+#include "platform/app/Events.h"
+#include "platform/app/Screenshot.h"
+#include "platform/app/Window.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/Time.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -14,13 +23,109 @@ namespace platform::app
 {
 namespace
 {
-// Headless runs on the wall clock are paced to the target frame rate instead of spinning.
-void Pace(std::chrono::steady_clock::time_point frameStart)
+using Clock = std::chrono::steady_clock;
+
+// Reads the window's events first thing in every frame, so every other system's OnInput sees them,
+// and watches the GL context.
+class WindowSystem final : public EngineSystem
 {
-    const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+public:
+    explicit WindowSystem(Window& window) : m_window(window) {}
+    int Order() const override { return -1000; }
+
+    void OnInput() override
+    {
+        CheckContext();
+        if (m_lost) return;
+        m_window.PumpEvents();
+        Renderer::Get().SetOutputSize(m_window.DrawableWidth(), m_window.DrawableHeight());
+        if (const int vsync = QualitySettings::VSyncCount(); vsync != m_vsync)
+        {
+            m_window.SetSwapInterval(vsync);
+            m_vsync = vsync;
+        }
+    }
+    // Last chance before this frame's drawing.
+    void OnPostLateUpdate() override { CheckContext(); }
+    bool Lost() const { return m_lost; }
+
+private:
+    void CheckContext()
+    {
+        if (m_lost || !m_window.ContextLost()) return;
+        m_lost = true;
+        Log::Error("The OpenGL context was lost; ending the game");
+        Renderer::Get().AbandonContext();
+        Application::Quit();
+    }
+
+    Window& m_window;
+    bool m_lost = false;
+    int m_vsync = -1;
+};
+
+// Removes an event hook when the run ends, however it ends.
+struct HookGuard
+{
+    int id = 0;
+    ~HookGuard()
+    {
+        if (id) RemoveEventHook(id);
+    }
+};
+
+struct RunFigures
+{
+    long frames = 0;
+    double frameMs = 0;
+    long drawn = 0;
+    int maxDrawCalls = 0;
+    long long maxTriangles = 0;
+    long long uploadBytes = 0;
+
+    void Print() const
+    {
+        const double n = static_cast<double>(std::max(1L, frames));
+        std::printf("RESULT frames %ld frames\n", frames);
+        std::printf("RESULT frame_ms %.3f ms\n", frameMs / n);
+        if (drawn == 0) return;
+        std::printf("RESULT triangles %lld triangles\n", maxTriangles);
+        std::printf("RESULT upload_bytes %.0f bytes\n",
+                    static_cast<double>(uploadBytes) / static_cast<double>(drawn));
+        std::printf("RESULT draw_calls %d calls\n", maxDrawCalls);
+        std::fflush(stdout);
+    }
+};
+
+// Without vertical sync the loop sleeps to the target frame rate; headless runs on the wall clock
+// default to 60 frames per second instead of spinning.
+void Pace(Clock::time_point frameStart, bool windowed)
+{
+    int fps = Application::TargetFrameRate();
+    if (windowed)
+    {
+        const int vsync = QualitySettings::VSyncCount();
+        if (vsync > 0)
+            fps = 60 / vsync; // a cap for displays whose swap does not block (virtual framebuffers)
+        else if (fps <= 0)
+            return;
+    }
+    else if (fps <= 0)
+        fps = 60;
     const auto budget = std::chrono::microseconds(1000000 / fps);
-    const auto elapsed = std::chrono::steady_clock::now() - frameStart;
+    const auto elapsed = Clock::now() - frameStart;
     if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
+}
+
+// An emulated phone gets a window of its own shape unless --size says otherwise.
+void WindowSize(const Options& o, int& w, int& h)
+{
+    w = o.width;
+    h = o.height;
+    const DeviceProfile& d = Device::Current();
+    if (o.sizeSet || d.name == "desktop") return;
+    w = 1280;
+    h = std::max(16, static_cast<int>(std::lround(1280.0 * d.screenHeight / d.screenWidth)));
 }
 } // namespace
 
@@ -28,14 +133,34 @@ int Run(int argc, char** argv, const GameSetup& setup)
 {
     Options options;
     if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
-
-    if (!options.headless)
+    if (options.headless && !options.screenshot.empty())
     {
-        std::fprintf(stderr, "aegis: this build has no window yet; run with --headless\n");
+        std::fprintf(stderr,
+                     "aegis: --screenshot needs a window; drop --headless (with no display, run under "
+                     "xvfb-run or with SDL_VIDEODRIVER=offscreen)\n");
         return 2;
     }
 
     Device::Use(options.device);
+    std::unique_ptr<Window> window;
+    if (!options.headless)
+    {
+        Window::Settings ws;
+        WindowSize(options, ws.width, ws.height);
+        std::string error;
+        window = Window::Open(ws, error);
+        if (!window)
+        {
+            std::fprintf(stderr,
+                         "aegis: cannot open a window: %s\n"
+                         "Run with --headless to play without one, or start it under xvfb-run (or with "
+                         "SDL_VIDEODRIVER=offscreen).\n",
+                         error.c_str());
+            return 2;
+        }
+        Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+    }
+
     EngineConfig config;
     config.headless = options.headless;
     config.fixedFrameTime = options.fixedDt;
@@ -43,9 +168,34 @@ int Run(int argc, char** argv, const GameSetup& setup)
     config.dataDir = options.dataDir;
     config.dev = options.dev;
 
+    int exitCode = 0;
     try
     {
         Engine engine(config);
+        WindowSystem* windowSystem = nullptr;
+        HookGuard overlayKey;
+        if (window)
+        {
+            Renderer& renderer = Renderer::Get();
+            std::string error;
+            if (!renderer.AttachContext(error))
+            {
+                std::fprintf(stderr, "aegis: cannot draw: %s\n", error.c_str());
+                return 2;
+            }
+            renderer.SetOutputSize(window->DrawableWidth(), window->DrawableHeight());
+            renderer.SetOverlayVisible(options.dev);
+            auto ws = std::make_unique<WindowSystem>(*window);
+            windowSystem = ws.get();
+            engine.AddSystem(std::move(ws));
+            overlayKey.id = AddEventHook(
+                [](const void* ev)
+                {
+                    const auto* e = static_cast<const SDL_Event*>(ev);
+                    if (e->type == SDL_KEYDOWN && e->key.keysym.sym == SDLK_F3 && !e->key.repeat)
+                        Renderer::Get().SetOverlayVisible(!Renderer::Get().OverlayVisible());
+                });
+        }
         if (setup) setup(engine, options);
         if (!options.scene.empty() && !SceneManager::IsRegistered(options.scene))
         {
@@ -54,22 +204,61 @@ int Run(int argc, char** argv, const GameSetup& setup)
         }
         if (options.dev)
             SceneManager::SceneLoaded().Add(+[](Scene s, LoadSceneMode mode) {
-                Log::Info("Scene loaded: " + s.Name() + (mode == LoadSceneMode::Additive ? " (additive)" : ""));
+                Log::Info("Scene loaded: " + s.Name() +
+                          (mode == LoadSceneMode::Additive ? " (additive)" : ""));
             });
         engine.Boot(options.scene);
-        for (long frame = 0; !engine.QuitRequested() && (options.frames < 0 || frame < options.frames); ++frame)
+
+        RunFigures figures;
+        bool shotTaken = false;
+        for (long frame = 0; !engine.QuitRequested() && (options.frames < 0 || frame < options.frames);
+             ++frame)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             engine.Frame();
-            if (!engine.Deterministic()) Pace(start);
+            if (windowSystem && windowSystem->Lost())
+            {
+                exitCode = 1;
+                break;
+            }
+            if (window)
+            {
+                const Renderer& r = Renderer::Get();
+                figures.drawn++;
+                figures.maxDrawCalls = std::max(figures.maxDrawCalls, r.LastFrameStats().drawCalls);
+                figures.maxTriangles = std::max(figures.maxTriangles, r.LastFrameStats().triangles);
+                figures.uploadBytes += r.LastFrameStats().uploadBytes;
+                // The pixels are read before the swap, while the frame is still ours.
+                if (!options.screenshot.empty() &&
+                    Time::RealtimeSinceStartup() + 1e-6 >= options.screenshotAt)
+                {
+                    shotTaken = true;
+                    if (SaveScreenshot(options.screenshot))
+                        Log::Info("Screenshot written to " + options.screenshot);
+                    else
+                        exitCode = 1;
+                }
+                window->Present();
+            }
+            figures.frames++;
+            figures.frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (shotTaken) break;
+            if (!engine.Deterministic()) Pace(start, window != nullptr);
+        }
+        if (!options.screenshot.empty() && !shotTaken && exitCode == 0)
+        {
+            std::fprintf(stderr, "aegis: the run ended before %g s of play; no screenshot written\n",
+                         static_cast<double>(options.screenshotAt));
+            exitCode = 1;
         }
         engine.Shutdown();
+        if (options.stats) figures.Print();
     }
     catch (const std::exception& e)
     {
         std::fprintf(stderr, "aegis: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return exitCode;
 }
 } // namespace platform::app

@@ -53,6 +53,7 @@ int ParseCommandLine(int argc, char** argv, Options& o)
             if (!(in >> o.width >> x >> o.height) || x != 'x' || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192 || !in.eof())
                 throw CLI::ValidationError("--size", "expected WxH, for example 1280x720");
+            o.sizeSet = true;
         }
     }
     catch (const CLI::CallForHelp& e)

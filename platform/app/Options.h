@@ -18,10 +18,15 @@ struct Options
     /// Scene to boot instead of build index 0.
     std::string scene;
     std::string device = "desktop";
+    /// PNG written after `screenshotAt` seconds of play (real time; virtual with --fixed-dt), then the run
+    /// ends.
     std::string screenshot;
     float screenshotAt = 0;
     int width = 1280;
     int height = 720;
+    /// --size was given (otherwise an emulated phone gets a window of its own shape).
+    bool sizeSet = false;
+    /// Prints RESULT lines of frame figures at exit.
     bool stats = false;
     std::string inputScript;
     bool autoplay = false;

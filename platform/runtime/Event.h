@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -87,7 +88,7 @@ public:
         std::vector<Function> list;
         list.reserve(m_handlers.size());
         for (const auto& h : m_handlers)
-            if (h.Alive()) list.push_back(h.fn);
+            if (h.Alive()) list.push_back(*h.fn);
         return list;
     }
 
@@ -97,7 +98,7 @@ public:
         if (m_handlers.empty()) return;
         const std::vector<Handler> snapshot = m_handlers;
         for (const auto& h : snapshot)
-            if (h.Alive()) h.fn(args...);
+            if (h.Alive()) (*h.fn)(args...);
     }
 
 private:
@@ -106,14 +107,16 @@ private:
         detail::HandlerKey key;
         Ref<Object> owner;
         bool owned = false;
-        Function fn;
+        // Shared, so the raise's snapshot calls the very callable that was added (a stateful
+        // lambda keeps its state across raises).
+        std::shared_ptr<Function> fn;
         bool Alive() const { return !owned || static_cast<bool>(owner); }
     };
 
     template <class C>
     void Push(C* owner, detail::HandlerKey key, Function fn)
     {
-        Handler h{key, {}, false, std::move(fn)};
+        Handler h{key, {}, false, std::make_shared<Function>(std::move(fn))};
         if constexpr (std::is_base_of_v<Object, C>)
         {
             if (owner)

@@ -260,17 +260,24 @@ TEST(QueryTest, QueriesSeeStaticCollidersMovedByHandAtOnce)
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 1}, 0.1f).empty());
 }
 
+std::string BoxName(int i)
+{
+    std::string name = "B";
+    name += std::to_string(i);
+    return name;
+}
+
 std::vector<std::string> OverlapNamesOfAScrambledScene()
 {
     World world;
-    world.LoadScene("s",
-                    []
-                    {
-                        // Creation order differs from both position and distance order.
-                        for (int i = 0; i < 12; ++i)
-                            MakeBox("B" + std::to_string(i), {static_cast<float>((i * 5) % 12) - 6, 0, 0},
-                                    {0.5f, 0.5f, 0.5f});
-                    });
+    world.LoadScene(
+        "s",
+        []
+        {
+            // Creation order differs from both position and distance order.
+            for (int i = 0; i < 12; ++i)
+                MakeBox(BoxName(i), {static_cast<float>((i * 5) % 12) - 6, 0, 0}, {0.5f, 0.5f, 0.5f});
+        });
     world.RunFrames(3);
     Collider* first = GameObject::Find("B0")->GetComponent<Collider>();
     first->SetEnabled(false);
@@ -284,7 +291,7 @@ TEST(QueryTest, OverlapResultsComeInCreationOrderRunAfterRun)
     const std::vector<std::string> second = OverlapNamesOfAScrambledScene();
     std::vector<std::string> created;
     for (int i = 0; i < 12; ++i)
-        created.push_back("B" + std::to_string(i));
+        created.push_back(BoxName(i));
     EXPECT_EQ(first, created);
     EXPECT_EQ(second, first);
 }

@@ -72,6 +72,17 @@ TEST(Events, HandlersOfDestroyedOwnersAreNeverCalled)
     EXPECT_EQ(e.Count(), 0u);
 }
 
+TEST(Signals, AStatefulListenerKeepsItsStateAcrossRaises)
+{
+    World w;
+    Signal<> s;
+    std::vector<int> seen;
+    s.AddListener([&seen, n = 0]() mutable { seen.push_back(++n); });
+    s.Invoke();
+    s.Invoke();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
 TEST(Signals, ListenersBoundToAnOwnerDieWithIt)
 {
     World w;

@@ -1,0 +1,1 @@
+aegis_bench(physics SOURCES physics.cpp DEPS platform::physics PkgConfig::BULLET)

@@ -1,0 +1,209 @@
+#pragma once
+// CPU particle system: emission over time and in bursts, simple physics, drawn as camera-facing quads.
+#include "platform/render/Texture.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace platform
+{
+/// Simulated once per frame (headless too) after LateUpdate, with the frame's game time (or unscaled
+/// time when `useUnscaledTime`). Emitted particles keep moving whether or not the system plays; Play and
+/// Stop only start and stop emission. Deactivating the object clears it; activating it plays it again
+/// when `playOnAwake` is set.
+class ParticleSystem : public Component
+{
+public:
+    /// A value picked uniformly between min and max for each particle.
+    struct Range
+    {
+        float min = 0, max = 0;
+        Range(float v = 0) : min(v), max(v) {}
+        Range(float lo, float hi) : min(lo), max(hi) {}
+    };
+    /// A colour picked uniformly between two colours (component-wise lerp) for each particle.
+    struct ColorRange
+    {
+        Color min = Color::White(), max = Color::White();
+        ColorRange(Color c = Color::White()) : min(c), max(c) {}
+        ColorRange(Color lo, Color hi) : min(lo), max(hi) {}
+    };
+    struct Burst
+    {
+        /// Seconds into each loop of the system. [Units: s]
+        float time = 0;
+        int count = 10;
+        /// Repeats of the burst, `interval` seconds apart.
+        int cycles = 1;
+        float interval = 0.01f;
+    };
+    enum class SimulationSpace
+    {
+        /// Particles move with the system's transform.
+        Local,
+        /// Particles stay where they were emitted.
+        World
+    };
+    enum class Shape
+    {
+        /// From the origin along +Z.
+        Point,
+        /// From inside a sphere of `shapeRadius`, outward.
+        Sphere,
+        /// As Sphere, the +Z half only.
+        Hemisphere,
+        /// From a disc of `shapeRadius` in the X/Y plane, spreading up to `shapeAngle` around +Z.
+        Cone,
+        /// From inside a box of `shapeBoxSize`, along +Z.
+        Box
+    };
+    enum class Alignment
+    {
+        /// Quads face the camera, turned by the particle's roll.
+        View,
+        /// Quads lie in the X/Y plane of the particle's own 3D rotation (ground marks).
+        World
+    };
+    enum class StopBehavior
+    {
+        StopEmitting,
+        StopEmittingAndClear
+    };
+    enum class StopAction
+    {
+        None,
+        /// Deactivates the object once it has stopped and its last particle died.
+        Disable,
+        Destroy
+    };
+
+    struct Particle
+    {
+        /// In simulation space (local to the transform, or world).
+        Vector3 position{0};
+        Vector3 velocity{0};
+        Quaternion rotation3D{1, 0, 0, 0};
+        /// Drawn with `rotation3D` whatever the system's alignment.
+        bool oriented = false;
+        /// Roll of a camera-facing quad. [Units: degrees]
+        float rotation = 0;
+        float startSize = 1;
+        Color startColor = Color::White();
+        float lifetime = 1;
+        float age = 0;
+    };
+
+    /// Overrides for Emit; unset values come from the system's settings and shape.
+    struct EmitParams
+    {
+        /// In simulation space.
+        std::optional<Vector3> position;
+        std::optional<Vector3> velocity;
+        /// Euler angles in degrees; the particle is drawn oriented by them.
+        std::optional<Vector3> rotation3D;
+        std::optional<float> startSize;
+        std::optional<float> startLifetime;
+        std::optional<Color> startColor;
+    };
+
+    ParticleSystem();
+
+    // --- Main ---
+    /// Length of one loop. [Units: s] [Limit: > 0]
+    float duration = 5;
+    bool looping = true;
+    bool playOnAwake = true;
+    /// [Units: s]
+    float startDelay = 0;
+    /// [Units: s]
+    Range startLifetime{5};
+    /// [Units: m/s]
+    Range startSpeed{5};
+    /// [Units: m]
+    Range startSize{1};
+    /// [Units: degrees]
+    Range startRotation{0};
+    ColorRange startColor;
+    /// Multiplies the world's gravity (9.81 m/s^2 down).
+    float gravityModifier = 0;
+    SimulationSpace simulationSpace = SimulationSpace::Local;
+    bool useUnscaledTime = false;
+    /// Emission stops while this many particles are alive.
+    int maxParticles = 1000;
+    StopAction stopAction = StopAction::None;
+
+    // --- Emission ---
+    /// [Units: particles/s]
+    float rateOverTime = 10;
+    std::vector<Burst> bursts;
+
+    // --- Shape ---
+    Shape shape = Shape::Cone;
+    /// [Units: m]
+    float shapeRadius = 1;
+    /// [Units: degrees]
+    float shapeAngle = 25;
+    Vector3 shapeBoxSize{1, 1, 1};
+
+    // --- Over the lifetime ---
+    /// Colour multiplier reached at the end of life (from white at birth).
+    Color endColor = Color::White();
+    /// Size multiplier reached at the end of life (from 1 at birth).
+    float endSize = 1;
+    /// Fraction of the speed lost per second. [Units: 1/s]
+    float drag = 0;
+
+    // --- Drawing ---
+    /// Without a texture particles are soft round dots.
+    std::shared_ptr<Texture> texture;
+    /// Adds light (fire, sparks) instead of blending over (dust, smoke).
+    bool additive = false;
+    Alignment alignment = Alignment::View;
+
+    // --- Control ---
+    /// Starts emitting (from the start of a loop when it was stopped). Already playing: no change.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
+    /// Removes every particle.
+    void Clear(bool withChildren = true);
+    /// Emits `count` particles now, playing or not (capped by `maxParticles`).
+    void Emit(int count);
+    void Emit(const EmitParams& params, int count);
+
+    /// Emitting, or past its last loop with particles still alive. False from the moment of Stop.
+    bool IsPlaying() const { return m_playing; }
+    bool IsEmitting() const { return m_playing && m_emitting; }
+    /// Playing, or any particle alive (in the children too when asked).
+    bool IsAlive(bool withChildren = true) const;
+    int ParticleCount() const { return static_cast<int>(m_particles.size()); }
+    /// Seconds into the current loop.
+    float Time() const { return m_loopTime; }
+    const std::vector<Particle>& Particles() const { return m_particles; }
+
+    /// One step of the simulation; the renderer calls it once per frame for every active system.
+    void Simulate(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Spawn(const EmitParams* params);
+    void EmitSegment(float from, float to);
+    float Pick(const Range& r);
+    void Finish();
+
+    std::vector<Particle> m_particles;
+    bool m_playing = false;
+    bool m_emitting = false;
+    bool m_finishing = false; // emission ended; the stop action waits for the last particle
+    float m_delayLeft = 0;
+    float m_loopTime = 0;
+    float m_rateCarry = 0;
+    std::minstd_rand m_random;
+};
+} // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/FullScreenPass.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/detail/FrameQueues.h"
+#include "platform/render/detail/GlBackend.h"
+#include "platform/render/detail/SceneLists.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace platform
+{
+namespace
+{
+// Render targets above this size are refused by many drivers and are never useful here.
+constexpr int kMaxSceneSize = 8192;
+} // namespace
+
+Renderer::Renderer()
+    : m_lists(std::make_unique<detail::SceneLists>()), m_queues(std::make_unique<detail::FrameQueues>())
+{
+}
+
+Renderer::~Renderer()
+{
+    DetachContext();
+}
+
+Renderer& Renderer::Get()
+{
+    return Engine::Get().System<Renderer>();
+}
+
+bool Renderer::AttachContext(std::string& error)
+{
+    DetachContext();
+    auto gl = std::make_unique<detail::GlBackend>();
+    if (!gl->Init(error)) return false;
+    m_gl = std::move(gl);
+    m_framesDrawn = 0;
+    return true;
+}
+
+void Renderer::DetachContext()
+{
+    m_gl.reset();
+}
+
+void Renderer::AbandonContext()
+{
+    if (m_gl) m_gl->Abandon();
+    m_gl.reset();
+}
+
+bool Renderer::HasContext() const
+{
+    return m_gl != nullptr;
+}
+
+void Renderer::SetOutputSize(int width, int height)
+{
+    m_outputWidth = std::max(1, width);
+    m_outputHeight = std::max(1, height);
+}
+
+void Renderer::AddPass(std::shared_ptr<FullScreenPass> pass)
+{
+    if (!pass || std::find(m_passes.begin(), m_passes.end(), pass) != m_passes.end()) return;
+    m_passes.push_back(std::move(pass));
+}
+
+void Renderer::RemovePass(const std::shared_ptr<FullScreenPass>& pass)
+{
+    std::erase(m_passes, pass);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const
+{
+    return m_gl && m_gl->ReadPixels(rgba, width, height);
+}
+
+size_t Renderer::DebugLineCount() const
+{
+    return m_queues->lines.size();
+}
+
+void Renderer::OnPostLateUpdate()
+{
+    // A stop action may deactivate or destroy systems while we walk them.
+    std::vector<Ref<ParticleSystem>> systems(m_lists->particles.Items().begin(),
+                                             m_lists->particles.Items().end());
+    for (const Ref<ParticleSystem>& ref : systems)
+    {
+        ParticleSystem* ps = ref.Get();
+        if (!ps || !ps->IsActiveAndEnabled()) continue;
+        ps->Simulate(ps->useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    }
+}
+
+void Renderer::OnRender()
+{
+    if (!m_gl) return;
+    const int screenW = std::max(1, Screen::Width()), screenH = std::max(1, Screen::Height());
+    const float scale = QualitySettings::RenderScale();
+    m_sceneWidth =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(screenW) * scale)), 1, kMaxSceneSize);
+    m_sceneHeight =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(screenH) * scale)), 1, kMaxSceneSize);
+    if (m_outputWidth <= 0) SetOutputSize(screenW, screenH);
+
+    std::string overlay;
+    if (m_overlay)
+    {
+        char line[256];
+        const float dt = Time::UnscaledDeltaTime();
+        std::snprintf(line, sizeof line,
+                      "draw calls %d   triangles %lld   upload %.1f KB\nframe %.2f ms   3D %dx%d",
+                      m_stats.drawCalls, m_stats.triangles, static_cast<double>(m_stats.uploadBytes) / 1024.0,
+                      static_cast<double>(dt) * 1000.0, m_sceneWidth, m_sceneHeight);
+        overlay = line;
+    }
+    const detail::FrameInput input{*m_lists,          *m_queues,
+                                   m_passes,          screenW,
+                                   screenH,           m_sceneWidth,
+                                   m_sceneHeight,     m_outputWidth,
+                                   m_outputHeight,    static_cast<float>(Time::UnscaledTime()),
+                                   std::move(overlay)};
+    m_stats = m_gl->DrawFrame(input);
+    ++m_framesDrawn;
+}
+
+void Renderer::OnEndFrame()
+{
+    const double now = Time::UnscaledTime();
+    std::erase_if(m_queues->lines, [now](const detail::DebugLine& l) { return l.expires <= now; });
+    m_queues->vertices2D.clear();
+    m_queues->batches2D.clear();
+    m_queues->clip2D.reset();
+}
+
+void Renderer::OnShutdown()
+{
+    // The window layer still has the context current here; objects (and their meshes) go after this.
+    DetachContext();
+}
+} // namespace platform

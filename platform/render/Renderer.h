@@ -1,0 +1,102 @@
+#pragma once
+// The forward renderer: every camera's view of the loaded scenes, the full-screen pass chain, the 2D layer.
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+class FullScreenPass;
+
+namespace detail
+{
+struct SceneLists;
+struct FrameQueues;
+class GlBackend;
+} // namespace detail
+
+/// Figures of one drawn frame.
+struct RenderStats
+{
+    /// GL draw calls of every pass (shadows, scene, decals, particles, lines, post, 2D).
+    int drawCalls = 0;
+    long long triangles = 0;
+    /// Bytes sent to the GPU (buffers and textures). [Units: bytes]
+    long long uploadBytes = 0;
+};
+
+/// One per engine (Renderer::Get()). Components register themselves when enabled, so it exists headless
+/// too, where it simulates particles and ages debug lines but never touches GL. Frame:
+/// per camera (ascending depth): shadow map, opaque surfaces (instanced by mesh and material), decals,
+/// transparent surfaces and particles (far to near), debug lines; then the pass chain at the 3D
+/// resolution (screen size x QualitySettings::RenderScale()); then the image scaled to the window and
+/// the 2D layer on top.
+class Renderer final : public EngineSystem
+{
+public:
+    Renderer();
+    ~Renderer() override;
+    /// The running engine's renderer (created on first use).
+    static Renderer& Get();
+    int Order() const override { return 1000; }
+
+    // --- GL context (the window layer calls these) ---
+    /// Builds GL objects on the current context. False, with the reason in `error`, when it lacks
+    /// OpenGL 3.3 / GLES 3.0 or a built-in shader fails.
+    bool AttachContext(std::string& error);
+    /// Frees every GL object; call while the context is still current.
+    void DetachContext();
+    /// Forgets every GL object without calling GL: the context is already gone.
+    void AbandonContext();
+    bool HasContext() const;
+    /// Size of the window's framebuffer. [Units: pixels]
+    void SetOutputSize(int width, int height);
+    int OutputWidth() const { return m_outputWidth; }
+    int OutputHeight() const { return m_outputHeight; }
+
+    // --- Full-screen passes ---
+    /// Appends to the chain (a pass already in it is not added twice).
+    void AddPass(std::shared_ptr<FullScreenPass> pass);
+    void RemovePass(const std::shared_ptr<FullScreenPass>& pass);
+    const std::vector<std::shared_ptr<FullScreenPass>>& Passes() const { return m_passes; }
+
+    // --- Figures and output ---
+    const RenderStats& LastFrameStats() const { return m_stats; }
+    /// Frames drawn since the context was attached.
+    uint64_t FramesDrawn() const { return m_framesDrawn; }
+    /// Size of the 3D image of the last frame. [Units: pixels]
+    int SceneWidth() const { return m_sceneWidth; }
+    int SceneHeight() const { return m_sceneHeight; }
+    /// The last drawn frame (window size), RGBA, rows top first. False before the first frame.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    /// Shows draw calls, triangles, uploads and frame time in the window's bottom-left corner.
+    void SetOverlayVisible(bool visible) { m_overlay = visible; }
+    bool OverlayVisible() const { return m_overlay; }
+    /// Debug lines waiting to be drawn or to expire.
+    size_t DebugLineCount() const;
+
+    // --- Internal: the components' lists and the per-frame queues ---
+    detail::SceneLists& Lists() { return *m_lists; }
+    detail::FrameQueues& Queues() { return *m_queues; }
+
+    void OnPostLateUpdate() override;
+    void OnRender() override;
+    void OnEndFrame() override;
+    void OnShutdown() override;
+
+private:
+    std::unique_ptr<detail::SceneLists> m_lists;
+    std::unique_ptr<detail::FrameQueues> m_queues;
+    std::unique_ptr<detail::GlBackend> m_gl;
+    std::vector<std::shared_ptr<FullScreenPass>> m_passes;
+    RenderStats m_stats;
+    uint64_t m_framesDrawn = 0;
+    int m_outputWidth = 0, m_outputHeight = 0;
+    int m_sceneWidth = 0, m_sceneHeight = 0;
+    bool m_overlay = false;
+};
+} // namespace platform

@@ -1,0 +1,237 @@
+#include "platform/render/detail/Shaders.h"
+
+namespace platform::detail::shaders
+{
+// Distance fog, shared by everything drawn in the 3D view.
+#define AEGIS_FOG_GLSL                                                                                       \
+    "uniform int u_fogMode;\n" /* 0 off, 1 linear, 2 exp, 3 exp2 */                                          \
+    "uniform vec3 u_fogColor;\n"                                                                             \
+    "uniform vec3 u_fogParams;\n" /* density, start, end */                                                  \
+    "uniform vec3 u_cameraPos;\n"                                                                            \
+    "float FogVisibility(vec3 world) {\n"                                                                    \
+    "    if (u_fogMode == 0) return 1.0;\n"                                                                  \
+    "    float d = distance(world, u_cameraPos);\n"                                                          \
+    "    if (u_fogMode == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), "  \
+    "0.0, 1.0);\n"                                                                                           \
+    "    float x = u_fogParams.x * d;\n"                                                                     \
+    "    return u_fogMode == 2 ? exp(-x) : exp(-x * x);\n"                                                   \
+    "}\n"
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_viewProj;
+uniform vec2 u_uvScale;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    v_color = a_color;
+    v_uv = a_uv * u_uvScale;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+out vec4 fragColor;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform int u_lit;
+uniform int u_vertexColors;
+uniform sampler2D u_texture;
+uniform vec3 u_lightDir;      // towards the light
+uniform vec3 u_lightColor;    // colour x intensity, zero without a light
+uniform vec3 u_ambient;
+uniform int u_shadows;
+uniform sampler2DShadow u_shadowMap;
+uniform mat4 u_lightViewProj; // world to shadow-map texture space
+uniform float u_shadowStrength;
+uniform float u_normalBias;
+uniform vec2 u_shadowTexel;
+)" AEGIS_FOG_GLSL R"(
+float Shadow(vec3 world, vec3 n) {
+    vec4 p = u_lightViewProj * vec4(world + n * u_normalBias, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float s = 0.0;
+    s += texture(u_shadowMap, vec3(c.xy + vec2(-0.75, -0.75) * u_shadowTexel, c.z));
+    s += texture(u_shadowMap, vec3(c.xy + vec2( 0.75, -0.75) * u_shadowTexel, c.z));
+    s += texture(u_shadowMap, vec3(c.xy + vec2(-0.75,  0.75) * u_shadowTexel, c.z));
+    s += texture(u_shadowMap, vec3(c.xy + vec2( 0.75,  0.75) * u_shadowTexel, c.z));
+    return mix(1.0, s * 0.25, u_shadowStrength);
+}
+void main() {
+    vec4 albedo = u_color * texture(u_texture, v_uv);
+    if (u_vertexColors != 0) albedo *= v_color;
+    vec3 rgb = albedo.rgb;
+    if (u_lit != 0) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, u_lightDir), 0.0);
+        float shadow = (u_shadows != 0 && ndl > 0.0) ? Shadow(v_world, n) : 1.0;
+        rgb = albedo.rgb * (u_ambient + u_lightColor * (ndl * shadow));
+    }
+    rgb += u_emission;
+    rgb = mix(u_fogColor, rgb, FogVisibility(v_world));
+    fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_viewProj;
+void main() {
+    gl_Position = u_viewProj * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kDecalVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_viewProj;
+uniform mat4 u_model;
+void main() { gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0)); }
+)";
+
+const char* const kDecalFragment = R"(
+out vec4 fragColor;
+uniform sampler2D u_depth;
+uniform sampler2D u_texture;
+uniform mat4 u_invViewProj;
+uniform mat4 u_worldToDecal;
+uniform vec2 u_targetSize;
+uniform vec3 u_decalUp;
+uniform vec4 u_color;
+)" AEGIS_FOG_GLSL R"(
+void main() {
+    vec2 screen = gl_FragCoord.xy / u_targetSize;
+    float depth = texture(u_depth, screen).r;
+    if (depth >= 1.0) discard;
+    vec4 w = u_invViewProj * vec4(screen * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    vec3 world = w.xyz / w.w;
+    vec3 local = (u_worldToDecal * vec4(world, 1.0)).xyz;
+    if (any(greaterThan(abs(local), vec3(0.5)))) discard;
+    vec3 n = normalize(cross(dFdx(world), dFdy(world)));
+    float facing = smoothstep(0.45, 0.75, abs(dot(n, u_decalUp)));
+    vec4 c = u_color * texture(u_texture, vec2(local.x + 0.5, local.z + 0.5));
+    c.a *= facing;
+    c.rgb = mix(u_fogColor, c.rgb, FogVisibility(world));
+    fragColor = c;
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_world = a_position;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+out vec4 fragColor;
+uniform sampler2D u_texture;
+uniform int u_additive;
+)" AEGIS_FOG_GLSL R"(
+void main() {
+    vec4 c = v_color * texture(u_texture, v_uv);
+    float visibility = FogVisibility(v_world);
+    // Added light fades out in fog; blended particles take the fog colour like surfaces.
+    if (u_additive != 0) c.rgb *= visibility;
+    else c.rgb = mix(u_fogColor, c.rgb, visibility);
+    fragColor = c;
+}
+)";
+
+const char* const kLineVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(
+in vec4 v_color;
+out vec4 fragColor;
+void main() { fragColor = v_color; }
+)";
+
+const char* const kFullScreenVertex = R"(
+out vec2 uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPassHeader = R"(
+in vec2 uv;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec2 _MainTexSize;
+uniform float _Time;
+)";
+
+const char* const kCanvasVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCanvasFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+uniform sampler2D u_texture;
+void main() { fragColor = v_color * texture(u_texture, v_uv); }
+)";
+
+#undef AEGIS_FOG_GLSL
+} // namespace platform::detail::shaders

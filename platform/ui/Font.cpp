@@ -1,0 +1,278 @@
+#include "platform/ui/Font.h"
+
+#include "platform/render/Texture.h"
+
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Template.h"
+
+#include <stb/stb_truetype.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+#ifndef AEGIS_DEFAULT_FONT
+#define AEGIS_DEFAULT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace platform
+{
+struct Font::Face
+{
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    std::unordered_map<char32_t, int> glyphIndex;
+
+    int GlyphIndex(char32_t cp)
+    {
+        auto it = glyphIndex.find(cp);
+        if (it != glyphIndex.end()) return it->second;
+        const int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        glyphIndex.emplace(cp, g);
+        return g;
+    }
+    float Scale(int pixelSize) const
+    {
+        return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    }
+};
+
+namespace
+{
+constexpr int kAtlasStart = 1024;
+constexpr int kAtlasMax = 2048;
+constexpr int kPad = 2;
+
+struct AtlasState
+{
+    // Pixels rows top first, as Texture keeps them; copied into `texture` when dirty.
+    int size = kAtlasStart;
+    std::vector<uint8_t> pixels;
+    bool dirty = true;
+    std::shared_ptr<Texture> texture;
+    uint32_t generation = 1;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::unordered_map<uint64_t, Font::Glyph> glyphs;
+};
+
+AtlasState& A()
+{
+    static AtlasState a;
+    if (!a.texture)
+    {
+        a.pixels.assign(static_cast<size_t>(a.size) * static_cast<size_t>(a.size) * 4, 0);
+        a.texture = Texture::FromPixels(a.size, a.size, a.pixels);
+        a.texture->mipmaps = false;
+        a.texture->wrap = Texture::Wrap::Clamp;
+        Resources::AddUnloadHook([] { return Font::ClearAtlas(); });
+    }
+    return a;
+}
+
+// Forgets every glyph; `size` may grow the atlas.
+void Reset(AtlasState& a, int size)
+{
+    a.shelfX = a.shelfY = a.shelfHeight = 0;
+    a.glyphs.clear();
+    ++a.generation;
+    a.size = size;
+    a.pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+    a.dirty = true;
+}
+
+// Finds room for a w x h bitmap; false when the atlas is full.
+bool Pack(AtlasState& a, int w, int h, int& x, int& y)
+{
+    const int size = a.size;
+    if (w + kPad > size || h + kPad > size) return false;
+    if (a.shelfX + w + kPad > size)
+    {
+        a.shelfY += a.shelfHeight + kPad;
+        a.shelfX = 0;
+        a.shelfHeight = 0;
+    }
+    if (a.shelfY + h + kPad > size) return false;
+    x = a.shelfX + kPad;
+    y = a.shelfY + kPad;
+    a.shelfX += w + kPad;
+    a.shelfHeight = std::max(a.shelfHeight, h);
+    return true;
+}
+
+std::unique_ptr<Font::Face> ReadFace(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamsize size = in.tellg();
+    if (size <= 0) return nullptr;
+    auto face = std::make_unique<Font::Face>();
+    face->data.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) return nullptr;
+    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
+    return face;
+}
+
+std::string g_defaultPath;
+std::shared_ptr<Font> g_default;
+bool g_defaultFailed = false;
+uint32_t g_nextFontId = 1;
+} // namespace
+
+Font::~Font() = default;
+
+void Font::SetDefaultPath(std::string path)
+{
+    g_defaultPath = std::move(path);
+    g_default.reset();
+    g_defaultFailed = false;
+}
+
+std::string Font::DefaultPath()
+{
+    if (!g_defaultPath.empty()) return g_defaultPath;
+    if (const char* env = std::getenv("AEGIS_FONT"); env && *env) return env;
+    return AEGIS_DEFAULT_FONT;
+}
+
+std::shared_ptr<Font> Font::Default()
+{
+    if (g_default || g_defaultFailed) return g_default;
+    g_default = Load(DefaultPath());
+    g_defaultFailed = !g_default;
+    return g_default;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path)
+{
+    auto regular = ReadFace(path);
+    if (!regular)
+    {
+        Log::Error("UI font '" + path +
+                   "' cannot be read: install fonts-dejavu-core, or point AEGIS_FONT at a TrueType file");
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    font->m_path = path;
+    font->m_id = g_nextFontId++;
+    font->m_faces[0] = std::move(regular);
+    const std::filesystem::path p(path);
+    const std::string stem = (p.parent_path() / p.stem()).string(), ext = p.extension().string();
+    auto sibling = [&](std::initializer_list<const char*> suffixes) -> std::unique_ptr<Face>
+    {
+        for (const char* s : suffixes)
+            if (auto f = ReadFace(stem + s + ext)) return f;
+        return nullptr;
+    };
+    font->m_faces[1] = sibling({"-Bold"});
+    font->m_faces[2] = sibling({"-Oblique", "-Italic"});
+    font->m_faces[3] = sibling({"-BoldOblique", "-BoldItalic"});
+    return font;
+}
+
+const Font::Face& Font::FaceFor(FontStyle style) const
+{
+    const int i = static_cast<int>(style);
+    if (m_faces[i]) return *m_faces[i];
+    // Bold italic without its own file: prefer bold, then italic.
+    if (style == FontStyle::BoldAndItalic && m_faces[1]) return *m_faces[1];
+    if (style == FontStyle::BoldAndItalic && m_faces[2]) return *m_faces[2];
+    return *m_faces[0];
+}
+
+Font::Metrics Font::VerticalMetrics(FontStyle style, int pixelSize) const
+{
+    const Face& f = FaceFor(style);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&f.info, &ascent, &descent, &gap);
+    const float s = f.Scale(pixelSize);
+    return {ascent * s, descent * s, gap * s};
+}
+
+float Font::Kerning(char32_t left, char32_t right, FontStyle style, int pixelSize) const
+{
+    Face& f = const_cast<Face&>(FaceFor(style));
+    const int k = stbtt_GetGlyphKernAdvance(&f.info, f.GlyphIndex(left), f.GlyphIndex(right));
+    return k * f.Scale(pixelSize);
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t cp, FontStyle style, int pixelSize)
+{
+    pixelSize = std::clamp(pixelSize, 1, 16383);
+    AtlasState& a = A();
+    const uint64_t key = (static_cast<uint64_t>(m_id) << 40) | (static_cast<uint64_t>(style) << 36) |
+                         (static_cast<uint64_t>(pixelSize) << 22) | (static_cast<uint64_t>(cp) & 0x3FFFFF);
+    if (auto it = a.glyphs.find(key); it != a.glyphs.end()) return it->second;
+
+    Face& f = const_cast<Face&>(FaceFor(style));
+    const int gi = f.GlyphIndex(cp);
+    const float scale = f.Scale(pixelSize);
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&f.info, gi, &advance, &bearing);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&f.info, gi, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph g;
+    g.advance = advance * scale;
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0)
+    {
+        int px = 0, py = 0;
+        if (!Pack(a, w, h, px, py))
+        {
+            // Full: grow once, then start over; texts notice the new generation and re-fetch.
+            Reset(a, std::min(a.size * 2, kAtlasMax));
+            if (!Pack(a, w, h, px, py)) return a.glyphs[key] = g; // larger than the whole atlas
+        }
+        std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
+        stbtt_MakeGlyphBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, gi);
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+            {
+                uint8_t* p = &a.pixels[(static_cast<size_t>(py + row) * static_cast<size_t>(a.size) +
+                                        static_cast<size_t>(px + col)) *
+                                       4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = bitmap[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+            }
+        a.dirty = true;
+        const float size = static_cast<float>(a.size);
+        g.xMin = static_cast<float>(x0);
+        g.yMin = static_cast<float>(-y1);
+        g.width = static_cast<float>(w);
+        g.height = static_cast<float>(h);
+        // Texture coordinates start at the bottom; the bitmap's top row is at `py`.
+        g.uv = {px / size, 1.0f - (py + h) / size, w / size, h / size};
+    }
+    return a.glyphs[key] = g;
+}
+
+const std::shared_ptr<Texture>& Font::Atlas()
+{
+    return A().texture;
+}
+
+void Font::FlushAtlas()
+{
+    AtlasState& a = A();
+    if (!a.dirty) return;
+    a.texture->SetPixels(a.size, a.size, a.pixels);
+    a.dirty = false;
+}
+
+uint32_t Font::AtlasGeneration()
+{
+    return A().generation;
+}
+
+size_t Font::ClearAtlas()
+{
+    AtlasState& a = A();
+    const size_t n = a.glyphs.size();
+    if (n == 0) return 0;
+    Reset(a, a.size);
+    return n;
+}
+} // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform
+{
+RectTransform& Graphic::rectTransform() const
+{
+    if (RectTransform* rt = GetComponent<RectTransform>()) return *rt;
+    return gameObject().AddComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const
+{
+    return GetComponentInParent<Canvas>();
+}
+
+Color Graphic::DrawColor() const
+{
+    return color * m_tint;
+}
+
+void Graphic::Awake()
+{
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
+UIQuad MakeQuad(const Rect& p, const Rect& uv, const Color& c, const std::shared_ptr<Texture>& tex)
+{
+    UIQuad q;
+    q.texture = tex;
+    q.v[0] = {{p.x, p.y}, {uv.x, uv.y}, c};
+    q.v[1] = {{p.x, p.YMax()}, {uv.x, uv.YMax()}, c};
+    q.v[2] = {{p.XMax(), p.YMax()}, {uv.XMax(), uv.YMax()}, c};
+    q.v[3] = {{p.XMax(), p.y}, {uv.XMax(), uv.y}, c};
+    return q;
+}
+} // namespace platform

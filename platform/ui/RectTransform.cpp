@@ -1,0 +1,110 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform
+{
+RectTransform* RectTransform::ParentRect() const
+{
+    GameObject* parent = gameObject().Parent();
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::RectIn(const Rect* parentRect) const
+{
+    Vector2 size = sizeDelta;
+    if (parentRect) size += (anchorMax - anchorMin) * Vector2(parentRect->width, parentRect->height);
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::rect() const
+{
+    if (Canvas* c = GetComponent<Canvas>(); c && c->IsRootCanvas()) c->DriveRoot();
+    if (RectTransform* parent = ParentRect())
+    {
+        const Rect pr = parent->rect();
+        return RectIn(&pr);
+    }
+    return RectIn(nullptr);
+}
+
+void RectTransform::PlaceIn(const Rect& pr)
+{
+    const Vector2 pmin(pr.x, pr.y), psize(pr.width, pr.height);
+    const Vector2 amin = pmin + anchorMin * psize;
+    const Vector2 amax = pmin + anchorMax * psize;
+    const Vector2 ref = amin + (amax - amin) * pivot;
+
+    Transform& t = transform();
+    const Vector3 lp = t.LocalPosition();
+    // The Transform moved since the layout last wrote it (a tween, a direct position, a new
+    // parent): keep that place, measured from the anchor reference it was moved against.
+    const bool sameParent = m_synced && m_writtenParent.Get() == gameObject().Parent();
+    if (lp != m_writtenLocal || (m_synced && !sameParent))
+        anchoredPosition = Vector2(lp) - (sameParent ? m_writtenRef : ref);
+    const Vector3 want(ref + anchoredPosition, lp.z);
+    if (want != lp) t.SetLocalPosition(want);
+    m_writtenLocal = want;
+    m_writtenRef = ref;
+    m_writtenParent = gameObject().Parent();
+    m_synced = true;
+}
+
+void RectTransform::SyncTransform()
+{
+    std::vector<RectTransform*> chain;
+    for (RectTransform* r = this; r; r = r->ParentRect())
+        chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        if (Canvas* c = (*it)->GetComponent<Canvas>(); c && c->IsRootCanvas()) c->DriveRoot();
+        if (RectTransform* parent = (*it)->ParentRect()) (*it)->PlaceIn(parent->rect());
+    }
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners()
+{
+    SyncTransform();
+    const Rect r = rect();
+    const Matrix4& m = transform().LocalToWorldMatrix();
+    auto w = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
+    return {w(r.x, r.y), w(r.x, r.YMax()), w(r.XMax(), r.YMax()), w(r.XMax(), r.y)};
+}
+
+Rect RectTransform::GetWorldRect()
+{
+    const auto c = GetWorldCorners();
+    Vector2 lo(c[0]), hi(c[0]);
+    for (const auto& p : c)
+    {
+        lo = glm::min(lo, Vector2(p));
+        hi = glm::max(hi, Vector2(p));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void RectTransform::Stretch(float inset)
+{
+    anchorMin = Vector2(0);
+    anchorMax = Vector2(1);
+    anchoredPosition = Vector2(0);
+    sizeDelta = Vector2(-2 * inset);
+    pivot = Vector2(0.5f);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
+{
+    const int i = axis == Axis::Horizontal ? 0 : 1;
+    float parentSize = 0;
+    if (RectTransform* parent = ParentRect())
+    {
+        const Rect pr = parent->rect();
+        parentSize = i == 0 ? pr.width : pr.height;
+    }
+    sizeDelta[i] = size - (anchorMax[i] - anchorMin[i]) * parentSize;
+}
+} // namespace platform

@@ -1,0 +1,241 @@
+#include "platform/ui/UISystem.h"
+
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform
+{
+struct LayoutState
+{
+    CanvasGroup::State group;
+};
+
+// Systems come up together here, outside any frame phase: adding one while the engine walks its
+// systems would disturb that walk.
+UISystem::UISystem()
+{
+    Engine::Get().System<EventSystem>();
+}
+
+UISystem& UISystem::Get()
+{
+    return Engine::Get().System<UISystem>();
+}
+
+void UISystem::RegisterCanvas(Canvas& c)
+{
+    for (const auto& r : m_canvases)
+        if (r.Get() == &c) return;
+    m_canvases.emplace_back(c);
+}
+
+void UISystem::UnregisterCanvas(Canvas& c)
+{
+    std::erase_if(m_canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
+}
+
+Camera* UISystem::CameraFor(const Canvas& canvas)
+{
+    if (Camera* c = canvas.worldCamera.Get()) return c;
+    return Camera::Main();
+}
+
+Camera* UISystem::EventCameraFor(const Component& c)
+{
+    Canvas* canvas = c.GetComponentInParent<Canvas>();
+    if (!canvas) return nullptr;
+    Canvas& root = canvas->RootCanvas();
+    return root.renderMode == RenderMode::WorldSpace ? CameraFor(root) : nullptr;
+}
+
+bool UISystem::LocalToScreen(const Canvas& root, const Matrix4& m, Vector2 local, Vector2& screen)
+{
+    const Vector3 world(m * Vector4(local, 0, 1));
+    if (root.renderMode == RenderMode::ScreenSpaceOverlay)
+    {
+        screen = Vector2(world);
+        return true;
+    }
+    Camera* cam = CameraFor(root);
+    if (!cam) return false;
+    const Vector3 p = cam->WorldToScreenPoint(world);
+    screen = Vector2(p);
+    return p.z > cam->NearClip();
+}
+
+void UISystem::UpdateLayout()
+{
+    std::erase_if(m_canvases, [](const Ref<Canvas>& r) { return !r; });
+    std::vector<Canvas*> roots;
+    for (const auto& r : m_canvases)
+        if (r->IsActiveAndEnabled() && r->IsRootCanvas()) roots.push_back(r.Get());
+
+    // World-space canvases first, far to near from their camera; then overlays by sorting order.
+    auto depth = [](Canvas* c)
+    {
+        Camera* cam = CameraFor(*c);
+        return cam ? glm::length(c->transform().Position() - cam->transform().Position()) : 0.0f;
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](Canvas* a, Canvas* b)
+                     {
+                         const bool wa = a->renderMode == RenderMode::WorldSpace,
+                                    wb = b->renderMode == RenderMode::WorldSpace;
+                         if (wa != wb) return wa;
+                         if (wa) return depth(a) > depth(b);
+                         return a->sortingOrder < b->sortingOrder;
+                     });
+
+    m_entries.clear();
+    for (Canvas* root : roots)
+    {
+        root->DriveRoot();
+        LayoutState state;
+        // Groups above the canvas still fade it.
+        if (GameObject* parent = root->gameObject().Parent()) state.group = CanvasGroup::Evaluate(*parent);
+        Collect(root->gameObject(), nullptr, state, *root);
+    }
+}
+
+void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root)
+{
+    RectTransform* rt = g.GetComponent<RectTransform>();
+    Rect own;
+    const Rect* childParent = nullptr;
+    if (rt)
+    {
+        if (parentRect) rt->PlaceIn(*parentRect);
+        own = rt->RectIn(parentRect);
+        childParent = &own;
+    }
+    for (size_t i = 0; i < g.ComponentCount(); ++i)
+    {
+        Component& c = g.ComponentAt(i);
+        if (!c.IsActiveAndEnabled()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(&c))
+            state.group = CanvasGroup::Combine(state.group, *group);
+    }
+    for (size_t i = 0; i < g.ComponentCount(); ++i)
+    {
+        Component& c = g.ComponentAt(i);
+        if (!c.IsActiveAndEnabled()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(&c))
+            m_entries.push_back(
+                {Ref<Graphic>(graphic), Ref<Canvas>(root), state.group.alpha, state.group.blocksRaycasts});
+    }
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+    {
+        GameObject& child = g.Child(i);
+        if (!child.ActiveSelf() || child.Destroying()) continue;
+        Collect(child, childParent, state, root);
+    }
+}
+
+void UISystem::AppendGraphic(const Entry& e, UIDrawList& out)
+{
+    Graphic* graphic = e.graphic.Get();
+    Canvas* root = e.canvas.Get();
+    if (!graphic || !root || e.alpha <= 0.001f) return;
+
+    const float ppu = std::max(root->scaleFactor, 1e-3f);
+    std::vector<UIQuad> local;
+    graphic->PopulateMesh(local, ppu);
+    if (local.empty()) return;
+
+    // Shadows and outlines: tinted, offset copies beneath the graphic.
+    std::vector<UIQuad> quads;
+    for (Shadow* s : graphic->gameObject().GetComponents<Shadow>())
+    {
+        if (!s->IsActiveAndEnabled()) continue;
+        for (int k = 0; k < s->Copies(); ++k)
+            for (UIQuad q : local)
+            {
+                for (Vertex2D& v : q.v)
+                {
+                    v.position += s->CopyOffset(k);
+                    v.color = {s->effectColor.r, s->effectColor.g, s->effectColor.b,
+                               s->effectColor.a * v.color.a};
+                }
+                quads.push_back(std::move(q));
+            }
+    }
+    quads.insert(quads.end(), local.begin(), local.end());
+
+    // World-space canvases follow the drawn (interpolated) poses of what they hang on and of the camera.
+    const bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay;
+    Camera* cam = overlay ? nullptr : CameraFor(*root);
+    if (!overlay && !cam) return;
+    const Matrix4 m =
+        overlay ? graphic->transform().LocalToWorldMatrix() : graphic->transform().RenderMatrix();
+    const Matrix4 view = cam ? cam->RenderViewMatrix() : Matrix4(1);
+    const Matrix4 proj = cam ? cam->ProjectionMatrix() : Matrix4(1);
+    const Vector2 pixels =
+        cam ? Vector2(static_cast<float>(cam->PixelWidth()), static_cast<float>(cam->PixelHeight()))
+            : Vector2(0);
+    // Glyphs stay on whole pixels when the canvas draws them at their raster size, unrotated.
+    const bool snap = overlay && graphic->PixelSnap() && std::abs(m[0][0] - ppu) < 1e-3f * ppu &&
+                      std::abs(m[1][1] - ppu) < 1e-3f * ppu && std::abs(m[0][1]) < 1e-5f &&
+                      std::abs(m[1][0]) < 1e-5f;
+    for (UIQuad& q : quads)
+    {
+        bool visible = true;
+        for (Vertex2D& v : q.v)
+        {
+            const Vector4 world = m * Vector4(v.position, 0, 1);
+            if (overlay)
+                v.position = Vector2(world);
+            else
+            {
+                const Vector4 eye = view * world;
+                const Vector4 clip = proj * eye;
+                // GL eye space looks down -Z: in front means a negative z past the near plane.
+                if (-eye.z <= cam->NearClip() || clip.w <= 0)
+                    visible = false;
+                else
+                    v.position = (Vector2(clip) / clip.w * 0.5f + 0.5f) * pixels;
+            }
+            v.color.a *= e.alpha;
+        }
+        if (!visible) continue;
+        if (snap)
+        {
+            const Vector2 offset = glm::round(q.v[0].position) - q.v[0].position;
+            for (Vertex2D& v : q.v)
+                v.position += offset;
+        }
+        out.Add(std::move(q));
+    }
+}
+
+void UISystem::BuildDrawList(UIDrawList& out)
+{
+    out.Clear();
+    const uint32_t generation = Font::AtlasGeneration();
+    for (const Entry& e : m_entries)
+        AppendGraphic(e, out);
+    // A full glyph atlas was reset while building: earlier labels point at old glyphs.
+    if (generation != Font::AtlasGeneration())
+    {
+        out.Clear();
+        for (const Entry& e : m_entries)
+            AppendGraphic(e, out);
+    }
+}
+
+void UISystem::OnRender()
+{
+    UpdateLayout();
+    BuildDrawList(m_frame);
+    Font::FlushAtlas();
+    m_frame.Submit();
+}
+} // namespace platform

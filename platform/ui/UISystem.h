@@ -1,0 +1,65 @@
+#pragma once
+// Lays the canvases out, orders their graphics and draws them on the 2D layer after the 3D image.
+#include "platform/runtime/Engine.h"
+#include "platform/ui/DrawList.h"
+
+#include <vector>
+
+namespace platform
+{
+class Camera;
+class Canvas;
+class Graphic;
+struct LayoutState;
+
+/// Drawing order: world-space canvases (far to near), then overlays by sortingOrder (equal
+/// orders in enable order), each canvas's graphics in hierarchy order. The pointer hits in the
+/// reverse order.
+class UISystem final : public EngineSystem
+{
+public:
+    /// Draws before the renderer's 2D pass (order 1000) collects the frame.
+    static constexpr int kOrder = 900;
+    /// Brings the pointer routing (EventSystem) up with it.
+    UISystem();
+    static UISystem& Get();
+    int Order() const override { return kOrder; }
+
+    /// A graphic as this frame's layout found it.
+    struct Entry
+    {
+        Ref<Graphic> graphic;
+        Ref<Canvas> canvas; // root canvas
+        float alpha = 1;    // canvas-group alpha
+        bool blocksRaycasts = true;
+    };
+
+    void RegisterCanvas(Canvas& c);
+    void UnregisterCanvas(Canvas& c);
+
+    /// Places every element of every enabled root canvas and collects the graphics in order.
+    void UpdateLayout();
+    /// The graphics of the last UpdateLayout, back to front.
+    const std::vector<Entry>& Graphics() const { return m_entries; }
+    /// Builds the quads of the last layout in screen pixels.
+    void BuildDrawList(UIDrawList& out);
+
+    /// The camera that projects a world-space canvas (its own, else the main camera).
+    static Camera* CameraFor(const Canvas& canvas);
+    /// The camera pointer events on `c`'s canvas are seen through: nullptr on overlay canvases.
+    static Camera* EventCameraFor(const Component& c);
+    /// Where a graphic's local point lands on the screen; false behind a world-space camera.
+    static bool LocalToScreen(const Canvas& rootCanvas, const Matrix4& localToWorld, Vector2 local,
+                              Vector2& screen);
+
+    void OnRender() override;
+
+private:
+    void Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root);
+    void AppendGraphic(const Entry& e, UIDrawList& out);
+
+    std::vector<Ref<Canvas>> m_canvases;
+    std::vector<Entry> m_entries;
+    UIDrawList m_frame;
+};
+} // namespace platform
