@@ -3,6 +3,9 @@
 #include "platform/app/Events.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Window.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
@@ -65,6 +68,15 @@ private:
 };
 
 // Removes an event hook when the run ends, however it ends.
+struct GamepadGuard
+{
+    bool started = false;
+    ~GamepadGuard()
+    {
+        if (started) Input::StopSdlGamepads();
+    }
+};
+
 struct HookGuard
 {
     int id = 0;
@@ -174,6 +186,8 @@ int Run(int argc, char** argv, const GameSetup& setup)
         Engine engine(config);
         WindowSystem* windowSystem = nullptr;
         HookGuard overlayKey;
+        HookGuard inputEvents;
+        GamepadGuard gamepads;
         if (window)
         {
             Renderer& renderer = Renderer::Get();
@@ -188,6 +202,11 @@ int Run(int argc, char** argv, const GameSetup& setup)
             auto ws = std::make_unique<WindowSystem>(*window);
             windowSystem = ws.get();
             engine.AddSystem(std::move(ws));
+            inputEvents.id = AddEventHook(
+                [](const void* ev) { Input::HandleSdlEvent(*static_cast<const SDL_Event*>(ev)); });
+            std::string padError;
+            if (!Input::StartSdlGamepads(padError)) Log::Warning("Gamepads unavailable: " + padError);
+            gamepads.started = true;
             overlayKey.id = AddEventHook(
                 [](const void* ev)
                 {
@@ -201,6 +220,20 @@ int Run(int argc, char** argv, const GameSetup& setup)
         {
             std::fprintf(stderr, "aegis: unknown scene '%s'\n", options.scene.c_str());
             return 2;
+        }
+        if (!options.audioDump.empty() && !Audio::StartDump(options.audioDump))
+        {
+            std::fprintf(stderr, "aegis: cannot write the audio dump '%s'\n", options.audioDump.c_str());
+            return 2;
+        }
+        if (!options.inputScript.empty())
+        {
+            std::string error;
+            if (!Input::RunScriptFile(options.inputScript, error))
+            {
+                std::fprintf(stderr, "aegis: %s\n", error.c_str());
+                return 2;
+            }
         }
         if (options.dev)
             SceneManager::SceneLoaded().Add(+[](Scene s, LoadSceneMode mode) {
