@@ -8,12 +8,19 @@ function(aegis_module name)
   target_link_libraries(platform_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# aegis_test(NAME SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# aegis_test(NAME [GL] SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# GL programs open a real GL context; Mesa's drivers keep allocations until exit in libraries
+# already unloaded by then, which LeakSanitizer can neither attribute nor suppress, so those
+# programs run with leak checks off (address and UB checks stay on).
 function(aegis_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "GL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} platform::testing GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "AEGIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(env "AEGIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(T_GL)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # aegis_bench(NAME SOURCES ... DEPS ...): bench/NAME.cpp builds bench_NAME.
