@@ -4,7 +4,9 @@
 #include "content/characters/CharacterGallery.h"
 #include "content/city/EnvironmentScenes.h"
 #include "content/demo/DemoScenes.h"
+#include "content/hero/HeroContent.h"
 #include "content/scenes/CoreContent.h"
+#include "content/scenes/FlowScenes.h"
 #include "content/ui/UiGallery.h"
 
 #include "platform/runtime/Engine.h"
@@ -15,8 +17,9 @@ namespace content
 void Register(platform::Engine& engine, const platform::app::Options&)
 {
     RegisterCore(engine);
-    // Build index 0 boots first.
-    platform::SceneManager::Register("Splash", 0, [] {});
+    RegisterHeroContent();
+    // Splash (build index 0, boots first), StartScreen and GamePlay with its gameplay services.
+    RegisterFlowScenes(&AddGameplayServices);
     RegisterEnvironmentScenes(10);
 
     // Developer galleries, reached with --scene.

@@ -9,6 +9,7 @@
 #include "platform/runtime/Time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -41,7 +42,6 @@ bool Renderer::AttachContext(std::string& error)
     auto gl = std::make_unique<detail::GlBackend>();
     if (!gl->Init(error)) return false;
     m_gl = std::move(gl);
-    m_framesDrawn = 0;
     return true;
 }
 
@@ -112,15 +112,18 @@ void Renderer::OnRender()
         std::clamp(static_cast<int>(std::lround(static_cast<float>(screenH) * scale)), 1, kMaxSceneSize);
     if (m_outputWidth <= 0) SetOutputSize(screenW, screenH);
 
+    // Wall time between drawn frames: with a fixed frame time the game's clock says nothing about speed.
+    const auto now = std::chrono::steady_clock::now();
+    const double frameMs = std::chrono::duration<double, std::milli>(now - m_lastDraw).count();
+    m_lastDraw = now;
     std::string overlay;
     if (m_overlay)
     {
         char line[256];
-        const float dt = Time::UnscaledDeltaTime();
         std::snprintf(line, sizeof line,
                       "draw calls %d   triangles %lld   upload %.1f KB\nframe %.2f ms   3D %dx%d",
                       m_stats.drawCalls, m_stats.triangles, static_cast<double>(m_stats.uploadBytes) / 1024.0,
-                      static_cast<double>(dt) * 1000.0, m_sceneWidth, m_sceneHeight);
+                      frameMs, m_sceneWidth, m_sceneHeight);
         overlay = line;
     }
     const detail::FrameInput input{*m_lists,          *m_queues,
@@ -130,7 +133,6 @@ void Renderer::OnRender()
                                    m_outputHeight,    static_cast<float>(Time::UnscaledTime()),
                                    std::move(overlay)};
     m_stats = m_gl->DrawFrame(input);
-    ++m_framesDrawn;
 }
 
 void Renderer::OnEndFrame()

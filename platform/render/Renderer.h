@@ -3,6 +3,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Math.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,8 +67,6 @@ public:
 
     // --- Figures and output ---
     const RenderStats& LastFrameStats() const { return m_stats; }
-    /// Frames drawn since the context was attached.
-    uint64_t FramesDrawn() const { return m_framesDrawn; }
     /// Size of the 3D image of the last frame. [Units: pixels]
     int SceneWidth() const { return m_sceneWidth; }
     int SceneHeight() const { return m_sceneHeight; }
@@ -94,9 +93,9 @@ private:
     std::unique_ptr<detail::GlBackend> m_gl;
     std::vector<std::shared_ptr<FullScreenPass>> m_passes;
     RenderStats m_stats;
-    uint64_t m_framesDrawn = 0;
     int m_outputWidth = 0, m_outputHeight = 0;
     int m_sceneWidth = 0, m_sceneHeight = 0;
     bool m_overlay = false;
+    std::chrono::steady_clock::time_point m_lastDraw{};
 };
 } // namespace platform

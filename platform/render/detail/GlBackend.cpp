@@ -566,8 +566,8 @@ RenderStats GlBackend::DrawFrame(const FrameInput& in)
 {
     m_stats = {};
     ReleaseDead();
-    glFrontFace(
-        GL_CW); // engine meshes wind clockwise (left-handed space); screen winding survives the Z flip
+    // Engine meshes wind clockwise (left-handed space); the Z flip to GL's view space keeps screen winding.
+    glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
 
     EnsureTarget(m_scene, in.sceneWidth, in.sceneHeight, true);

@@ -15,6 +15,7 @@
 #include "platform/runtime/Scene.h"
 #include "tests/support/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,7 @@ protected:
         m_window.reset();
         if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir);
         QualitySettings::SetRenderScale(1);
+        Screen::SetSize(1280, 720);
     }
 
     // A camera at (0, 0, -5) looking along +Z (unless moved), a blue background, then `build`.
@@ -139,10 +141,11 @@ std::shared_ptr<Material> Unlit(Color c)
 
 TEST_F(Pixels, UnlitShapesLandWhereTheCameraMathSays)
 {
+    GameObject* red = nullptr;
     BuildScene(
-        []
+        [&]
         {
-            Box({0, 0, 0}, Unlit({1, 0, 0}));
+            red = &Box({0, 0, 0}, Unlit({1, 0, 0}));
             Box({2.2f, 0, 0}, Unlit({0, 1, 0}), Vector3(0.8f)); // right of centre
             Box({0, 1.6f, 0}, Unlit({1, 1, 0}), Vector3(0.6f)); // above centre
         });
@@ -153,6 +156,12 @@ TEST_F(Pixels, UnlitShapesLandWhereTheCameraMathSays)
     EXPECT_GT(camera->WorldToScreenPoint({2.2f, 0, 0}).x, kW / 2) << "+X is on the right";
     EXPECT_TRUE(Near(AtWorld({0, 1.6f, -0.3f}), {255, 255, 0}));
     EXPECT_LT(kH - camera->WorldToScreenPoint({0, 1.6f, 0}).y, kH / 2) << "+Y is in the upper rows";
+
+    // Interpolated bodies: the drawing pose wins over the simulated one.
+    red->transform().SetRenderOverride(glm::translate(Matrix4(1), Vector3(-2.2f, 0, 0)));
+    Render();
+    EXPECT_TRUE(Near(AtWorld({-2.2f, 0, -0.5f}), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 0, 255}));
 }
 
 TEST_F(Pixels, SunlightAmbientAndShadow)

@@ -1,0 +1,73 @@
+#include "ads/TovikAnalytics.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
+
+namespace TovikAds
+{
+namespace
+{
+bool IsLeadingJunk(char c)
+{
+    return c == '.' || c == ' ' || (c >= '0' && c <= '9');
+}
+
+bool IsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+} // namespace
+
+TovikAnalytics* TovikAnalytics::Instance()
+{
+    if (TovikAnalytics* registered = _Instance.Get()) return registered;
+    _Instance = platform::FindObjectOfType<TovikAnalytics>();
+    return _Instance.Get();
+}
+
+void TovikAnalytics::Awake()
+{
+    if (!_Instance) _Instance = this;
+}
+
+std::string_view TovikAnalytics::TrimLeading(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && IsLeadingJunk(text[start]))
+        ++start;
+    return text.substr(start);
+}
+
+std::string TovikAnalytics::ReplaceDisallowed(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool inRun = false;
+    for (char c : text)
+    {
+        if (c == ' ') c = '_';
+        if (IsNameChar(c))
+        {
+            out += c;
+            inRun = false;
+        }
+        else if (!inRun)
+        {
+            out += '_';
+            inRun = true;
+        }
+    }
+    return out;
+}
+
+std::string TovikAnalytics::Filter(std::string_view text)
+{
+    return ReplaceDisallowed(TrimLeading(text));
+}
+
+// The analytics service itself is not wired in yet, so the event reaches the log only.
+void TovikAnalytics::LogEvent(std::string_view text)
+{
+    platform::Log::Info(Filter(text));
+}
+} // namespace TovikAds

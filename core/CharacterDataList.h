@@ -1,0 +1,11 @@
+#pragma once
+#include "core/ScriptableList.h"
+#include "flow/CharacterData.h"
+
+namespace game
+{
+/// The playable heroes, in index order.
+class CharacterDataList : public ScriptableList<CharacterData>
+{
+};
+} // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// The gameplay scene's additive loads: its user-interface scene and the saved environment scene.
+#include "core/SceneRefferenceList.h"
+#include "core/Singleton.h"
+#include "flow/SceneData.h"
+#include "platform/runtime/Task.h"
+
+#include <memory>
+
+namespace game
+{
+class GameplaySceneLoadManager : public Singleton<GameplaySceneLoadManager>
+{
+public:
+    // --- Editor values ---
+    SceneData m_UIScene;
+    /// One entry per level; the saved scene index picks one, wrapping around the list.
+    std::shared_ptr<SceneRefferenceList> m_EnvScenes;
+
+    /// Answers GameplayScenesLoad while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Loads the user-interface scene, then the environment scene, which becomes the active scene.
+    platform::Task<void> LoadScenes();
+    /// Shows the loading panel and loads the current environment scene once more as the active
+    /// scene, before the single-mode load that replaces everything.
+    platform::Task<void> UnloadScenes();
+
+private:
+    /// The current environment entry; fails when the list is missing or empty.
+    static std::shared_ptr<SceneDataList>
+    CurrentEnvironment(const std::shared_ptr<SceneRefferenceList>& list);
+};
+} // namespace game

@@ -1,0 +1,128 @@
+#include "tests/support/World.h"
+
+#include "content/hero/HeroAssets.h"
+#include "content/hero/HeroContent.h"
+#include "content/hero/HeroTemplates.h"
+#include "core/TransformVar.h"
+#include "player/CharacterAnimation.h"
+#include "player/CharacterController.h"
+#include "player/ControllerInputManager.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Template.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+using namespace platform;
+using namespace platform::test;
+using namespace game;
+namespace Param = game::CharacterAnimation::Param;
+namespace State = game::CharacterAnimation::State;
+
+TEST(HeroTemplate, ControllerAssetProvidesEveryNameTheHerosComponentsUse)
+{
+    const auto controller = content::hero::HeroAnimatorController();
+    using Type = AnimatorControllerParameterType;
+    const std::pair<std::string_view, Type> used[] = {
+        {Param::Forward, Type::Float},        {Param::Turn, Type::Float},
+        {Param::FlyUp, Type::Float},          {Param::OnGround, Type::Bool},
+        {Param::JumpHeight, Type::Float},     {Param::JumpForward, Type::Float},
+        {Param::IsFlying, Type::Bool},        {Param::Jumping, Type::Bool},
+        {Param::Interacting, Type::Bool},     {Param::FreezeRotation, Type::Bool},
+        {Param::BoostStart, Type::Bool},      {Param::StopMove, Type::Bool},
+        {Param::AttackMode, Type::Bool},      {Param::DamageReceiving, Type::Bool},
+        {Param::SuperHeroLanding, Type::Bool}, {Param::Reaction, Type::Bool}};
+    for (const auto& [name, type] : used)
+    {
+        SCOPED_TRACE(name);
+        const int i = controller->ParameterIndex(name);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(controller->Parameters()[static_cast<size_t>(i)].type, type);
+    }
+    const AnimatorControllerLayer& base = controller->Layers().at(CharacterAnimation::kBaseLayer);
+    for (std::string_view state : {State::Jump, State::Land}) EXPECT_GE(base.StateIndex(state), 0) << state;
+}
+
+namespace
+{
+/// The default hero on a wide street, driven by scripted input along the world axes.
+struct Street
+{
+    World w;
+    Ref<CharacterController> hero;
+    Ref<ControllerInputManager> input;
+    Street()
+    {
+        content::RegisterHeroContent();
+        w.LoadScene("Street", [&] {
+            auto& ground = GameObject::Create("Street");
+            ground.transform().SetPosition({0, -0.5f, 0});
+            ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
+            hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity());
+        });
+        input = hero->GetComponent<ControllerInputManager>();
+        w.RunFrames(10);
+    }
+    float Speed() const
+    {
+        const Vector3 v = hero->GetComponent<Rigidbody>()->Velocity();
+        return std::hypot(v.x, v.z);
+    }
+};
+} // namespace
+
+TEST(HeroTemplate, PublishesItselfAndItsCameraTarget)
+{
+    Street s;
+    EXPECT_EQ(content::hero::PlayerVariable()->Value(), &s.hero->transform());
+    Transform* target = content::hero::CameraLookAtPointVariable()->Value();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Parent(), &s.hero->transform());
+    EXPECT_TRUE(s.hero->gameObject().CompareTag(game::Tags::Player));
+    EXPECT_TRUE(s.hero->m_IsGrounded);
+    EXPECT_NEAR(s.hero->transform().Position().y, 0, 1e-3f);
+}
+
+TEST(HeroTemplate, WalksAtHalfStickRunsOnTheToggleJumpsAndLands)
+{
+    Street s;
+    Input::Script().Hold("Vertical", 1);
+    s.w.RunFor(1);
+    EXPECT_NEAR(s.Speed(), 1.5f, 0.01f) << "the walk clip's pace";
+
+    Input::Script().Press("Run");
+    s.w.RunFor(1);
+    EXPECT_NEAR(s.Speed(), 5, 0.01f) << "the run clip's pace";
+
+    const float before = s.hero->transform().Position().z;
+    Input::Script().Press("Jump");
+    ASSERT_TRUE(s.w.RunUntil([&] { return !s.hero->m_IsGrounded; }, 0.2));
+    Animator& animator = *s.hero->GetComponent<Animator>();
+    float top = 0;
+    ASSERT_TRUE(s.w.RunUntil(
+        [&] {
+            top = std::max(top, s.hero->transform().Position().y);
+            return s.hero->m_IsGrounded;
+        },
+        3));
+    EXPECT_GT(top, 2.5f);
+    const float leap = s.hero->transform().Position().z - before;
+    EXPECT_GT(leap, 6);
+    EXPECT_LT(leap, 15);
+    s.w.RunFrames(3);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName(State::Land) ||
+                animator.GetNextAnimatorStateInfo(0).IsName(State::Land));
+    EXPECT_FALSE(animator.GetBool(Param::Jumping));
+    s.w.RunFor(1);
+    EXPECT_NEAR(s.Speed(), 5, 0.01f) << "running on after the landing";
+    EXPECT_NEAR(s.hero->transform().Position().y, 0, 1e-3f);
+}
