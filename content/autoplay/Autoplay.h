@@ -1,0 +1,19 @@
+#pragma once
+// The autoplay bot: plays the game as a person would, through the virtual input names and the
+// HUD's buttons only, and reports how many quests it completed.
+
+namespace platform
+{
+class Engine;
+}
+
+namespace content
+{
+/// Adds a start-up hook that creates the bot, kept alive across scene loads. It accepts the
+/// first-run notice, starts a new game, and for each quest waits for the task line, presses the
+/// hint button, walks (run toggled on) along the streets to the marker it reveals, and presses
+/// next quest on the quest-complete panel. After `quests` quests and the start of the next one it
+/// prints "RESULT quests_completed N quests" and quits; it gives up (printing the same line with
+/// what it managed) after `timeLimit` seconds of real time. [Units: s]
+void StartAutoplay(platform::Engine& engine, int quests = 5, double timeLimit = 1800);
+} // namespace content

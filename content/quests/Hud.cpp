@@ -1,0 +1,377 @@
+#include "content/quests/Hud.h"
+
+#include "content/audio/Sounds.h"
+#include "content/scenes/FlowUi.h"
+#include "flow/CoinsText.h"
+#include "quests/FloatingText.h"
+#include "quests/QuestUI.h"
+#include "quests/QuestUIManager.h"
+#include "quests/UIManager.h"
+
+#include "platform/hud/HUDNavigationCanvas.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/text/Typewriter.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DefaultControls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/OnScreenLookPad.h"
+#include "platform/ui/OnScreenStick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace content
+{
+using namespace platform;
+using flowui::Pin;
+
+namespace
+{
+// --- Tunables ---
+constexpr float kMargin = 36;
+/// Above the user-interface scene's own canvases, below the loading panel and the white flash.
+constexpr int kFirstSortingOrder = 10;
+constexpr Vector2 kTaskListSize{600, 200};
+constexpr Vector2 kLineSize{560, 56};
+constexpr Vector2 kPanelWindow{760, 560};
+constexpr Vector2 kPanelButton{440, 90};
+constexpr Color kDim{0, 0, 0, 0.55f};
+constexpr Color kGreen{0.15f, 0.62f, 0.3f, 1};
+constexpr Color kRed{0.55f, 0.18f, 0.2f, 1};
+constexpr Color kGrey{0.3f, 0.3f, 0.36f, 1};
+constexpr Color kTickDone{0.2f, 0.75f, 0.35f, 1};
+constexpr float kLineFadeSeconds = 1.0f; // the container tween: its end is the hand-over moment
+constexpr float kDamageTextSize = 46;
+
+Text& Label(Transform& parent, const std::string& name, const std::string& text, float size, Vector2 box,
+            TextAnchor align = TextAnchor::MiddleCenter)
+{
+    return DefaultControls::CreateText(name, parent, text, size, box, align);
+}
+
+template <class T>
+RectTransform& PinWidget(T& widget, Vector2 anchor, Vector2 offset)
+{
+    return Pin(widget.rectTransform(), anchor, offset);
+}
+
+TweenAnimation& AddTween(GameObject& on, const char* id, TweenAnimation::AnimationType type, float duration,
+                         GameObject* target = nullptr)
+{
+    TweenAnimation& tween = on.AddComponent<TweenAnimation>();
+    tween.id = id;
+    tween.animationType = type;
+    tween.duration = duration;
+    tween.autoPlay = false;
+    // The task list's own waits are real time; its animations keep pace with them while paused.
+    tween.ignoreTimeScale = true;
+    if (target) tween.target = target;
+    return tween;
+}
+
+// A canvas whose whole content sits under one canvas group, faded by the HUD service.
+CanvasGroup& GroupCanvas(const std::string& name, int order)
+{
+    Canvas& canvas = flowui::OverlayCanvas(name, order);
+    return canvas.gameObject().AddComponent<CanvasGroup>();
+}
+
+// --- Templates ---
+
+game::QuestUI& BuildQuestLine()
+{
+    GameObject& root = GameObject::Create("QuestLine");
+    RectTransform& rt = root.AddComponent<RectTransform>();
+    rt.sizeDelta = kLineSize;
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+    root.AddComponent<CanvasGroup>();
+    game::QuestUI& line = root.AddComponent<game::QuestUI>();
+
+    Toggle& toggle = DefaultControls::CreateToggle("Toggle", root.transform(), "", kLineSize);
+    toggle.interactable = false;
+    toggle.rectTransform().Stretch();
+    Text& text = *toggle.transform().Find("Label")->gameObject().GetComponent<Text>();
+    text.fontSize = 30;
+    Typewriter& typewriter = text.gameObject().AddComponent<Typewriter>();
+    GameObject& box = toggle.transform().Find("Background")->gameObject();
+    GameObject& tick = toggle.transform().Find("Background/Checkmark")->gameObject();
+
+    // The tick pops, the box turns green, then the whole line fades away.
+    TweenAnimation& tickPop = AddTween(tick, "isComplete", TweenAnimation::AnimationType::Scale, 0.2f);
+    tickPop.endValueV3 = Vector3(1.35f);
+    tickPop.loops = 2;
+    tickPop.loopType = LoopType::Yoyo;
+    TweenAnimation& boxColour = AddTween(toggle.gameObject(), "isComplete", TweenAnimation::AnimationType::Color, 0.3f, &box);
+    boxColour.endValueColor = kTickDone;
+    TweenAnimation& fade = AddTween(root, "isCompleteDone", TweenAnimation::AnimationType::Fade, kLineFadeSeconds);
+    fade.endValueFloat = 0;
+    // The hand-over to the quest: once the fade has played, the next task may start.
+    fade.onComplete.AddListener(&line, [&line] { line.OnQuestCompleteInvoke(0); });
+
+    line.toggle = toggle;
+    line.questText = text;
+    line.typewriter = typewriter;
+    line.questContainer = fade;
+    line.questtoggle = boxColour;
+    line.questtoggleImage = tickPop;
+    line.textDisapearSound = sounds::Get("text_disappear");
+    return line;
+}
+
+game::FloatingText& BuildDamageText()
+{
+    GameObject& root = GameObject::Create("DamageText");
+    RectTransform& rt = root.AddComponent<RectTransform>();
+    rt.sizeDelta = {200, 70};
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    game::FloatingText& number = root.AddComponent<game::FloatingText>();
+    Text& text = Label(root.transform(), "Text", "", kDamageTextSize, {200, 70});
+    text.fontStyle = FontStyle::Bold;
+    number.FloatText = text;
+    // Fades while it floats, then removes itself.
+    TweenAnimation& fade = text.gameObject().AddComponent<TweenAnimation>();
+    fade.animationType = TweenAnimation::AnimationType::Fade;
+    fade.endValueFloat = 0;
+    fade.delay = 0.5f;
+    fade.duration = 0.6f;
+    fade.onComplete.AddListener(&number, [&number] { number.Deactive(); });
+    return number;
+}
+
+// --- Canvases ---
+
+struct ControlSets
+{
+    GameObject* ground = nullptr;
+    GameObject* fly = nullptr;
+};
+
+ControlSets BuildControls(Transform& root)
+{
+    // Drags on empty screen turn the camera, so the pad lies behind every other control.
+    OnScreenLookPad& look = DefaultControls::CreateLookPad("LookPad", root, {0, 0});
+    look.rectTransform().Stretch();
+    OnScreenStick& stick = DefaultControls::CreateStick("Stick", root, 280);
+    PinWidget(stick, {0, 0}, {kMargin + 40, kMargin + 40});
+
+    auto button = [](Transform& parent, const char* name, const char* input, const char* label, float size,
+                     Vector2 offset) {
+        OnScreenButton& b = DefaultControls::CreateOnScreenButton(name, parent, input, label, size);
+        PinWidget(b, {1, 0}, offset);
+    };
+    RectTransform& ground = DefaultControls::CreateRect("GroundControls", root);
+    ground.Stretch();
+    button(ground.transform(), "Attack", "Fire1", "Attack", 170, {-kMargin - 40, kMargin + 40});
+    button(ground.transform(), "Jump", "Jump", "Jump", 130, {-kMargin - 250, kMargin + 30});
+    button(ground.transform(), "Run", "Run", "Run", 120, {-kMargin - 60, kMargin + 250});
+    button(ground.transform(), "Interact", "Interact", "Use", 120, {-kMargin - 250, kMargin + 210});
+
+    RectTransform& fly = DefaultControls::CreateRect("FlyControls", root);
+    fly.Stretch();
+    button(fly.transform(), "Attack", "Fire1", "Attack", 170, {-kMargin - 40, kMargin + 40});
+    button(fly.transform(), "Boost", "Run", "Boost", 130, {-kMargin - 250, kMargin + 30});
+    button(fly.transform(), "Up", "FlyUp", "Up", 110, {-kMargin - 60, kMargin + 250});
+    button(fly.transform(), "Down", "FlyDown", "Down", 110, {-kMargin - 230, kMargin + 200});
+    return {&ground.gameObject(), &fly.gameObject()};
+}
+
+void BuildTaskList(Transform& root, game::QuestUIManager& tasks)
+{
+    Image& panel = DefaultControls::CreatePanel("TaskList", root, kTaskListSize, {0.06f, 0.07f, 0.12f, 0.55f});
+    PinWidget(panel, {0, 1}, {kMargin, -kMargin});
+    Text& header = Label(panel.transform(), "Objective", "", 36, {kTaskListSize.x - 40, 50}, TextAnchor::MiddleLeft);
+    header.fontStyle = FontStyle::Bold;
+    header.color = flowui::kGold;
+    PinWidget(header, {0, 1}, {20, -12});
+    RectTransform& container = DefaultControls::CreateRect("Tasks", panel.transform(), {kLineSize.x, kLineSize.y * 2});
+    Pin(container, {0, 1}, {20, -72});
+
+    tasks.objectiveText = header.gameObject().AddComponent<Typewriter>();
+    tasks.questContainer = container.transform();
+    tasks.questUIPrefab = QuestLineTemplate();
+}
+
+// Returns the pause button.
+Button& BuildHudGroup(Transform& root, game::UIManager& ui)
+{
+    // Markers fade with the HUD.
+    RectTransform& markers = DefaultControls::CreateRect("Markers", root);
+    markers.Stretch();
+    markers.gameObject().AddComponent<HUDNavigationCanvas>();
+
+    Button& pause = flowui::SoundButton("PauseButton", root, "II", {90, 90}, &ui, [&ui] { ui.PauseGame(true); });
+    pause.GetComponent<Image>()->color = kGrey;
+    PinWidget(pause, {1, 1}, {-kMargin, -kMargin});
+    Button& hint = flowui::SoundButton("HintButton", root, "Hint", {180, 90}, &ui, [&ui] { ui.ShowHint(); });
+    PinWidget(hint, {1, 1}, {-kMargin - 110, -kMargin});
+    // The hint asks for a rewarded ad.
+    Image& ad = DefaultControls::CreatePanel("AD", hint.transform(), {64, 36}, flowui::kGold);
+    ad.raycastTarget = false;
+    PinWidget(ad, {1, 1}, {10, 10});
+    Text& adText = Label(ad.transform(), "Text", "AD", 24, {64, 36});
+    adText.color = {0.1f, 0.1f, 0.1f, 1};
+    adText.fontStyle = FontStyle::Bold;
+
+    Image& coins = DefaultControls::CreatePanel("Coins", root, {240, 80});
+    PinWidget(coins, {1, 1}, {-kMargin - 320, -kMargin - 5});
+    Image& coin = DefaultControls::CreateImage("CoinIcon", coins.transform(), {46, 46}, Sprites::Knob(), flowui::kGold);
+    coin.raycastTarget = false;
+    PinWidget(coin, {0, 0.5f}, {14, 0});
+    Text& balance = Label(coins.transform(), "CoinsText", "0", 36, {160, 66}, TextAnchor::MiddleRight);
+    PinWidget(balance, {1, 0.5f}, {-16, 0});
+    balance.gameObject().AddComponent<game::CoinsText>();
+    return pause;
+}
+
+// A dimmed full-screen panel with a centred window, a title and a column of buttons.
+struct Panel
+{
+    GameObject* object = nullptr;
+    Transform* window = nullptr;
+    float nextButtonY = 0;
+};
+
+Panel MakePanel(Transform& root, const char* name, const char* title, Color titleColor)
+{
+    Image& dim = flowui::FullScreen(name, root, kDim);
+    Image& window = DefaultControls::CreatePanel("Window", dim.transform(), kPanelWindow);
+    Text& heading = Label(window.transform(), "Title", title, 60, {kPanelWindow.x - 40, 90});
+    heading.fontStyle = FontStyle::Bold;
+    heading.color = titleColor;
+    PinWidget(heading, {0.5f, 1}, {0, -30});
+    return {&dim.gameObject(), &window.transform(), -150};
+}
+
+Button& PanelButton(Panel& panel, game::UIManager& ui, const char* name, const char* label, Color color,
+                    std::function<void()> action)
+{
+    Button& b = flowui::SoundButton(name, *panel.window, label, kPanelButton, &ui, std::move(action));
+    b.GetComponent<Image>()->color = color;
+    PinWidget(b, {0.5f, 1}, {0, panel.nextButtonY});
+    panel.nextButtonY -= kPanelButton.y + 24;
+    return b;
+}
+
+Slider& SensitivitySlider(Panel& panel)
+{
+    Text& label = Label(*panel.window, "SensitivityLabel", "", 28, {kPanelButton.x, 40});
+    PinWidget(label, {0.5f, 1}, {0, panel.nextButtonY});
+    Slider& slider = DefaultControls::CreateSlider("SensitivitySlider", *panel.window, {kPanelButton.x, 44});
+    PinWidget(slider, {0.5f, 1}, {0, panel.nextButtonY - 50});
+    slider.minValue = game::UIManager::kCameraSensitivityMin;
+    slider.onValueChanged.AddListener(&label, [&label](float v) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "Camera sensitivity %.1f", v);
+        label.text = buf;
+    });
+    return slider;
+}
+
+struct Buttons
+{
+    Ref<Button> pause;
+    Ref<Button> resume;
+};
+
+void BuildPanels(Transform& root, game::UIManager& ui, Buttons& keys)
+{
+    Panel pause = MakePanel(root, "PausePanel", "PAUSED", flowui::kGold);
+    keys.resume = PanelButton(pause, ui, "ResumeButton", "RESUME", kGreen, [&ui] { ui.PauseGame(false); });
+    PanelButton(pause, ui, "RestartButton", "RESTART QUEST", DefaultControls::kButtonColor,
+                [&ui] { ui.RestartCurrentQuest(); });
+    PanelButton(pause, ui, "HomeButton", "START SCREEN", kRed, [&ui] { ui.GoToStartScreen(); });
+    ui.cameraSensitivitySlider = SensitivitySlider(pause);
+    pause.object->SetActive(false);
+    ui.pausePanel = pause.object;
+
+    Panel complete = MakePanel(root, "QuestCompletePanel", "QUEST COMPLETE", kTickDone);
+    PanelButton(complete, ui, "NextQuestButton", "NEXT QUEST", kGreen, [&ui] { ui.NextQuest(); });
+    PanelButton(complete, ui, "RestartButton", "PLAY AGAIN", DefaultControls::kButtonColor,
+                [&ui] { ui.RestartCurrentQuest(); });
+    PanelButton(complete, ui, "HomeButton", "START SCREEN", kRed, [&ui] { ui.GoToStartScreen(); });
+    ui.questCompletePanel = complete.object;
+
+    Panel failed = MakePanel(root, "QuestFailedPanel", "QUEST FAILED", {0.9f, 0.3f, 0.3f, 1});
+    PanelButton(failed, ui, "RestartButton", "TRY AGAIN", kGreen, [&ui] { ui.RestartCurrentQuest(); });
+    PanelButton(failed, ui, "HomeButton", "START SCREEN", kRed, [&ui] { ui.GoToStartScreen(); });
+    failed.object->SetActive(false);
+    ui.questFailedPanel = failed.object;
+}
+
+// Desktop keys for the pause button: "Pause" opens the pause panel while the HUD is live and
+// resumes while it is open.
+class HudKeys : public Component
+{
+public:
+    Ref<game::UIManager> ui;
+    Buttons buttons;
+
+    void Update() override
+    {
+        if (!Input::GetButtonDown("Pause") || !ui) return;
+        const bool paused = ui->pausePanel && ui->pausePanel->ActiveInHierarchy();
+        if (paused)
+            Click(buttons.resume);
+        else if (!ui->_isFocused)
+            Click(buttons.pause);
+    }
+
+private:
+    static void Click(const Ref<Button>& button)
+    {
+        if (button && button->gameObject().ActiveInHierarchy() && button->interactable) button->onClick.Invoke();
+    }
+};
+} // namespace
+
+std::shared_ptr<const Template<game::QuestUI>> QuestLineTemplate()
+{
+    static const auto line = std::make_shared<const Template<game::QuestUI>>("QuestLine", BuildQuestLine);
+    return line;
+}
+
+std::shared_ptr<const Template<game::FloatingText>> DamageTextTemplate()
+{
+    static const auto number = std::make_shared<const Template<game::FloatingText>>("DamageText", BuildDamageText);
+    return number;
+}
+
+void BuildGameplayHud()
+{
+    GameObject& services = GameObject::Create("HUDServices");
+    game::UIManager& ui = services.AddComponent<game::UIManager>();
+    game::QuestUIManager& tasks = services.AddComponent<game::QuestUIManager>();
+    ui.damageText = DamageTextTemplate();
+
+    CanvasGroup& controls = GroupCanvas("ControlsCanvas", kFirstSortingOrder);
+    const ControlSets sets = BuildControls(controls.transform());
+    ui.controlsCanvasGroup = controls;
+    ui.groundControls = {sets.ground};
+    ui.flyControls = {sets.fly};
+
+    CanvasGroup& quest = GroupCanvas("QuestCanvas", kFirstSortingOrder + 1);
+    BuildTaskList(quest.transform(), tasks);
+    ui.questCanvasGroup = quest;
+
+    CanvasGroup& hudGroup = GroupCanvas("HUDCanvas", kFirstSortingOrder + 2);
+    Button& pause = BuildHudGroup(hudGroup.transform(), ui);
+    ui.hudCanvasGroup = hudGroup;
+
+    Canvas& panels = flowui::OverlayCanvas("PanelsCanvas", kFirstSortingOrder + 3);
+    HudKeys& keys = services.AddComponent<HudKeys>();
+    keys.ui = ui;
+    keys.buttons.pause = pause;
+    BuildPanels(panels.transform(), ui, keys.buttons);
+}
+} // namespace content
