@@ -1,6 +1,7 @@
 #include "content/city/EnvironmentScenes.h"
 
 #include "content/city/CityBuilder.h"
+#include "content/quests/Quests.h"
 
 #include "platform/render/Camera.h"
 #include "platform/runtime/GameObject.h"
@@ -44,7 +45,7 @@ void RegisterEnvironmentScenes(int firstBuildIndex)
     const auto& envs = Environments();
     for (size_t i = 0; i < envs.size(); ++i)
         SceneManager::Register(envs[i].sceneName, firstBuildIndex + static_cast<int>(i),
-                               [i] { BuildCity(EnvironmentLayout(i)); });
+                               [i] { BuildQuests(BuildCity(EnvironmentLayout(i)), i); });
 
     SceneManager::Register("city-preview", firstBuildIndex + static_cast<int>(envs.size()), [] {
         const CityLayout& layout = EnvironmentLayout(0);
