@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/audio/AudioGallery.h"
+#include "content/autoplay/Autoplay.h"
 #include "content/characters/CharacterGallery.h"
 #include "content/city/EnvironmentScenes.h"
 #include "content/demo/DemoScenes.h"
@@ -14,7 +15,7 @@
 
 namespace content
 {
-void Register(platform::Engine& engine, const platform::app::Options&)
+void Register(platform::Engine& engine, const platform::app::Options& options)
 {
     RegisterCore(engine);
     RegisterHeroContent();
@@ -27,5 +28,7 @@ void Register(platform::Engine& engine, const platform::app::Options&)
     RegisterDemoScenes();
     RegisterUiGallery();
     characters::RegisterCharacterGallery(130);
+
+    if (options.autoplay) StartAutoplay(engine);
 }
 } // namespace content
