@@ -23,7 +23,8 @@ void Quest::StartQuest()
     RequireService<GameManager>("GameManager").SetPlayerPosition(*start);
     EventManager::OnHintShow.Add(this, &Quest::ShowHint);
     tasks.clear();
-    for (QuestTask* task : GetComponentsInChildren<QuestTask>()) tasks.emplace_back(task);
+    for (QuestTask* task : GetComponentsInChildren<QuestTask>())
+        tasks.emplace_back(task);
     for (const Ref<QuestTask>& task : tasks)
         if (task) task->Init();
     onStartQuest.Invoke();

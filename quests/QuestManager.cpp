@@ -19,7 +19,10 @@ void QuestManager::OnEnable()
     EventManager::OnCurrentQuestInit.Add(this, &QuestManager::Init);
 }
 
-void QuestManager::OnDisable() { EventManager::OnCurrentQuestInit.Remove(this, &QuestManager::Init); }
+void QuestManager::OnDisable()
+{
+    EventManager::OnCurrentQuestInit.Remove(this, &QuestManager::Init);
+}
 
 void QuestManager::Init()
 {

@@ -31,9 +31,15 @@ void QuestTask::StartTask(game::Quest& quest)
     SendAnalytics("StartTask");
 }
 
-void QuestTask::UpdateTask() { onUpdateTask.Invoke(); }
+void QuestTask::UpdateTask()
+{
+    onUpdateTask.Invoke();
+}
 
-void QuestTask::Update() { UpdateTask(); }
+void QuestTask::Update()
+{
+    UpdateTask();
+}
 
 void QuestTask::CompleteTask()
 {
@@ -70,7 +76,10 @@ Task<void> QuestTask::SetQuestUI(int delay)
     self->onTaskUIUpdated.Invoke();
 }
 
-void QuestTask::RemoveQuestUI(Event<> callback) { CompleteLineWhenShown(std::move(callback)); }
+void QuestTask::RemoveQuestUI(Event<> callback)
+{
+    CompleteLineWhenShown(std::move(callback));
+}
 
 Task<void> QuestTask::CompleteLineWhenShown(Event<> callback)
 {

@@ -20,8 +20,7 @@ using namespace platform;
 namespace
 {
 // A line template without one of its parts is a configuration error.
-template <class T>
-T& Part(const Ref<T>& part, const char* field)
+template <class T> T& Part(const Ref<T>& part, const char* field)
 {
     T* p = part.Get();
     if (!p) throw std::runtime_error(std::string("QuestUI has no ") + field);
@@ -36,7 +35,13 @@ void QuestUI::Init(const std::string& quest)
     Part(questText, "questText").text = quest;
 }
 
-void QuestUI::UpdateText(const std::string& quest) { Part(typewriter, "typewriter").ShowText(quest); }
+void QuestUI::UpdateText(const std::string& quest)
+{
+    if (Typewriter* t = typewriter.Get())
+        t->ShowText(quest);
+    else
+        Log::Error("QuestUI has no typewriter");
+}
 
 Task<void> QuestUI::CompleteQuestTask(Event<> callback)
 {

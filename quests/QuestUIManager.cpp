@@ -2,6 +2,7 @@
 
 #include "quests/QuestUI.h"
 
+#include "platform/runtime/Log.h"
 #include "platform/text/Typewriter.h"
 
 #include <stdexcept>
@@ -15,7 +16,13 @@ namespace
 constexpr const char* kHeader = "Objective";
 } // namespace
 
-void QuestUIManager::Start() { Header().ShowText(""); }
+void QuestUIManager::Start()
+{
+    if (Typewriter* header = objectiveText.Get())
+        header->ShowText("");
+    else
+        Log::Error("QuestUIManager has no objectiveText");
+}
 
 Typewriter& QuestUIManager::Header() const
 {

@@ -42,6 +42,7 @@ public:
     void Start() override;
 
 private:
+    /// The header; throws when the editor value is missing (ends the calling task).
     platform::Typewriter& Header() const;
 };
 } // namespace game

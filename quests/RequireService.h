@@ -8,8 +8,7 @@
 namespace game
 {
 /// The registered (or first found) service T; throws when none exists.
-template <class T>
-T& RequireService(std::string_view name)
+template <class T> T& RequireService(std::string_view name)
 {
     T* service = T::Instance();
     if (!service) throw std::runtime_error(std::string(name) + " is missing from the loaded scenes");

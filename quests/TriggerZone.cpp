@@ -14,7 +14,8 @@ using namespace platform;
 
 bool TriggerZone::CheckTags(const Collider& other, const std::vector<std::string>& tags)
 {
-    return std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) { return other.CompareTag(tag); });
+    return std::any_of(tags.begin(), tags.end(),
+                       [&](const std::string& tag) { return other.CompareTag(tag); });
 }
 
 void TriggerZone::RemoveCollider()

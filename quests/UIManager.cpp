@@ -21,7 +21,6 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace game
 {
@@ -40,7 +39,8 @@ void FadeGroup(CanvasGroup* group, bool focused)
     if (!group) return;
     const float target = focused ? 0.0f : 1.0f;
     const float step = UIManager::kFadeSpeed * Time::DeltaTime();
-    group->alpha = group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
+    group->alpha =
+        group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
     group->interactable = !focused;
 }
 } // namespace
@@ -97,19 +97,35 @@ void UIManager::ShowHint()
     Mev_AdsCalling::ShowRewarded();
 }
 
-void UIManager::OnQuestCompleted() { ShowQuestCompletePanel(); }
+void UIManager::OnQuestCompleted()
+{
+    ShowQuestCompletePanel();
+}
 
-void UIManager::OnQuestFailed() { ShowQuestFailedPanel(); }
+void UIManager::OnQuestFailed()
+{
+    ShowQuestFailedPanel();
+}
 
-Task<void> UIManager::ShowQuestCompletePanel() { return ShowPanelAfterFlash(questCompletePanel); }
+Task<void> UIManager::ShowQuestCompletePanel()
+{
+    return ShowPanelAfterFlash(questCompletePanel);
+}
 
-Task<void> UIManager::ShowQuestFailedPanel() { return ShowPanelAfterFlash(questFailedPanel); }
+Task<void> UIManager::ShowQuestFailedPanel()
+{
+    return ShowPanelAfterFlash(questFailedPanel);
+}
 
 Task<void> UIManager::ShowPanelAfterFlash(Ref<GameObject> panel)
 {
     Ref<UIManager> self(this);
     Focus(true, true);
-    RequireService<Fading>("Fading").WhiteFlash(nullptr, kPanelFlashDelay);
+    // The flash is decoration: without it the panel still follows.
+    if (Fading* fading = Fading::Instance())
+        fading->WhiteFlash(nullptr, kPanelFlashDelay);
+    else
+        Log::Error("UIManager: no Fading for the panel flash");
     co_await Delay(kPanelWaitMs);
     if (!self) co_return;
     Mev_AdsCalling::ShowAds();
@@ -129,7 +145,8 @@ Task<bool> UIManager::BeginSceneChange()
 {
     if (_menuButttonClicked) co_return false;
     _menuButttonClicked = true;
-    const Task<void> unload = RequireService<GameplaySceneLoadManager>("GameplaySceneLoadManager").UnloadScenes();
+    const Task<void> unload =
+        RequireService<GameplaySceneLoadManager>("GameplaySceneLoadManager").UnloadScenes();
     co_await unload;
     co_return true;
 }
@@ -139,27 +156,34 @@ Task<void> UIManager::NextQuest()
     const bool claimed = co_await BeginSceneChange();
     if (!claimed) co_return;
     DataManager::NextQuestCheck();
-    RequireService<LoadingManager>("LoadingManager").LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
+    RequireService<LoadingManager>("LoadingManager")
+        .LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
 }
 
 Task<void> UIManager::RestartCurrentQuest()
 {
     const bool claimed = co_await BeginSceneChange();
     if (!claimed) co_return;
-    RequireService<LoadingManager>("LoadingManager").LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
+    RequireService<LoadingManager>("LoadingManager")
+        .LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
 }
 
 Task<void> UIManager::GoToStartScreen()
 {
     const bool claimed = co_await BeginSceneChange();
     if (!claimed) co_return;
-    RequireService<LoadingManager>("LoadingManager").LoadScene(kStartScreenScene, kPanelLoadDelay, nullptr, true, nullptr);
+    RequireService<LoadingManager>("LoadingManager")
+        .LoadScene(kStartScreenScene, kPanelLoadDelay, nullptr, true, nullptr);
 }
 
 void UIManager::SetUpSensitivitySlider()
 {
     Slider* slider = cameraSensitivitySlider.Get();
-    if (!slider) throw std::runtime_error("UIManager has no cameraSensitivitySlider");
+    if (!slider)
+    {
+        Log::Error("UIManager has no cameraSensitivitySlider");
+        return;
+    }
     slider->onValueChanged.AddListener(this, &UIManager::SensitivityChanged);
     slider->maxValue = kCameraSensitivityMax;
     slider->SetValue(Prefs::GetFloat(kCameraSensitivityKey, kCameraSensitivityDefault));
@@ -177,9 +201,12 @@ void UIManager::SensitivityChanged(float value)
 
 void UIManager::POP_DamageText(const std::string& text, Transform& location, Color color)
 {
-    if (!damageText) throw std::runtime_error("UIManager has no damageText");
     CanvasGroup* controls = controlsCanvasGroup.Get();
-    if (!controls) throw std::runtime_error("UIManager has no controlsCanvasGroup");
+    if (!damageText || !controls)
+    {
+        Log::Error("UIManager has no damageText or controlsCanvasGroup");
+        return;
+    }
     FloatingText& number = Instantiate(*damageText, &controls->transform());
     if (Camera* camera = Camera::Main())
     {

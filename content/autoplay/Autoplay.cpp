@@ -165,7 +165,8 @@ private:
         while (m_corner < m_path.corners.size())
         {
             aim = m_path.corners[m_corner];
-            if (glm::length(Flat(aim - position)) > kCornerReached || m_corner + 1 == m_path.corners.size()) break;
+            if (glm::length(Flat(aim - position)) > kCornerReached || m_corner + 1 == m_path.corners.size())
+                break;
             ++m_corner;
         }
         CheckStuck(position, now);
@@ -212,7 +213,8 @@ private:
         m_done = true;
         StopSteering();
         std::string indices;
-        for (int i : m_indices) indices += (indices.empty() ? "" : " ") + std::to_string(i);
+        for (int i : m_indices)
+            indices += (indices.empty() ? "" : " ") + std::to_string(i);
         Log::Info("autoplay: saved quest index " + indices);
         std::printf("RESULT quests_completed %d quests\n", m_completed);
         std::fflush(stdout);
@@ -239,12 +241,14 @@ private:
 
 void StartAutoplay(Engine& engine, int quests, double timeLimit)
 {
-    engine.AddStartupHook([quests, timeLimit] {
-        GameObject& bot = GameObject::Create("Autoplay");
-        AutoplayBot& b = bot.AddComponent<AutoplayBot>();
-        b.target = quests;
-        b.deadline = Time::RealtimeSinceStartup() + timeLimit;
-        DontDestroyOnLoad(bot);
-    });
+    engine.AddStartupHook(
+        [quests, timeLimit]
+        {
+            GameObject& bot = GameObject::Create("Autoplay");
+            AutoplayBot& b = bot.AddComponent<AutoplayBot>();
+            b.target = quests;
+            b.deadline = Time::RealtimeSinceStartup() + timeLimit;
+            DontDestroyOnLoad(bot);
+        });
 }
 } // namespace content

@@ -42,9 +42,14 @@ namespace
 constexpr float kMargin = 36;
 /// Above the user-interface scene's own canvases, below the loading panel and the white flash.
 constexpr int kFirstSortingOrder = 10;
-constexpr Vector2 kTaskListSize{600, 200};
-constexpr Vector2 kLineSize{560, 56};
-constexpr Vector2 kPanelWindow{760, 560};
+constexpr Vector2 kTaskListSize{760, 200};
+constexpr Vector2 kLineSize{720, 56};
+/// Panel windows are this wide; their height follows their rows.
+constexpr float kPanelWidth = 760;
+/// Title band above the first row, and the margin under the last. [Units: canvas units]
+constexpr float kPanelTitle = 150;
+constexpr float kPanelBottom = 50;
+constexpr float kRowGap = 24;
 constexpr Vector2 kPanelButton{440, 90};
 constexpr Color kDim{0, 0, 0, 0.55f};
 constexpr Color kGreen{0.15f, 0.62f, 0.3f, 1};
@@ -60,8 +65,7 @@ Text& Label(Transform& parent, const std::string& name, const std::string& text,
     return DefaultControls::CreateText(name, parent, text, size, box, align);
 }
 
-template <class T>
-RectTransform& PinWidget(T& widget, Vector2 anchor, Vector2 offset)
+template <class T> RectTransform& PinWidget(T& widget, Vector2 anchor, Vector2 offset)
 {
     return Pin(widget.rectTransform(), anchor, offset);
 }
@@ -102,7 +106,7 @@ game::QuestUI& BuildQuestLine()
     toggle.interactable = false;
     toggle.rectTransform().Stretch();
     Text& text = *toggle.transform().Find("Label")->gameObject().GetComponent<Text>();
-    text.fontSize = 30;
+    text.fontSize = 28;
     Typewriter& typewriter = text.gameObject().AddComponent<Typewriter>();
     GameObject& box = toggle.transform().Find("Background")->gameObject();
     GameObject& tick = toggle.transform().Find("Background/Checkmark")->gameObject();
@@ -112,9 +116,11 @@ game::QuestUI& BuildQuestLine()
     tickPop.endValueV3 = Vector3(1.35f);
     tickPop.loops = 2;
     tickPop.loopType = LoopType::Yoyo;
-    TweenAnimation& boxColour = AddTween(toggle.gameObject(), "isComplete", TweenAnimation::AnimationType::Color, 0.3f, &box);
+    TweenAnimation& boxColour =
+        AddTween(toggle.gameObject(), "isComplete", TweenAnimation::AnimationType::Color, 0.3f, &box);
     boxColour.endValueColor = kTickDone;
-    TweenAnimation& fade = AddTween(root, "isCompleteDone", TweenAnimation::AnimationType::Fade, kLineFadeSeconds);
+    TweenAnimation& fade =
+        AddTween(root, "isCompleteDone", TweenAnimation::AnimationType::Fade, kLineFadeSeconds);
     fade.endValueFloat = 0;
     // The hand-over to the quest: once the fade has played, the next task may start.
     fade.onComplete.AddListener(&line, [&line] { line.OnQuestCompleteInvoke(0); });
@@ -166,7 +172,8 @@ ControlSets BuildControls(Transform& root)
     PinWidget(stick, {0, 0}, {kMargin + 40, kMargin + 40});
 
     auto button = [](Transform& parent, const char* name, const char* input, const char* label, float size,
-                     Vector2 offset) {
+                     Vector2 offset)
+    {
         OnScreenButton& b = DefaultControls::CreateOnScreenButton(name, parent, input, label, size);
         PinWidget(b, {1, 0}, offset);
     };
@@ -188,13 +195,16 @@ ControlSets BuildControls(Transform& root)
 
 void BuildTaskList(Transform& root, game::QuestUIManager& tasks)
 {
-    Image& panel = DefaultControls::CreatePanel("TaskList", root, kTaskListSize, {0.06f, 0.07f, 0.12f, 0.55f});
+    Image& panel =
+        DefaultControls::CreatePanel("TaskList", root, kTaskListSize, {0.06f, 0.07f, 0.12f, 0.55f});
     PinWidget(panel, {0, 1}, {kMargin, -kMargin});
-    Text& header = Label(panel.transform(), "Objective", "", 36, {kTaskListSize.x - 40, 50}, TextAnchor::MiddleLeft);
+    Text& header =
+        Label(panel.transform(), "Objective", "", 36, {kTaskListSize.x - 40, 50}, TextAnchor::MiddleLeft);
     header.fontStyle = FontStyle::Bold;
     header.color = flowui::kGold;
     PinWidget(header, {0, 1}, {20, -12});
-    RectTransform& container = DefaultControls::CreateRect("Tasks", panel.transform(), {kLineSize.x, kLineSize.y * 2});
+    RectTransform& container =
+        DefaultControls::CreateRect("Tasks", panel.transform(), {kLineSize.x, kLineSize.y * 2});
     Pin(container, {0, 1}, {20, -72});
 
     tasks.objectiveText = header.gameObject().AddComponent<Typewriter>();
@@ -210,7 +220,8 @@ Button& BuildHudGroup(Transform& root, game::UIManager& ui)
     markers.Stretch();
     markers.gameObject().AddComponent<HUDNavigationCanvas>();
 
-    Button& pause = flowui::SoundButton("PauseButton", root, "II", {90, 90}, &ui, [&ui] { ui.PauseGame(true); });
+    Button& pause =
+        flowui::SoundButton("PauseButton", root, "II", {90, 90}, &ui, [&ui] { ui.PauseGame(true); });
     pause.GetComponent<Image>()->color = kGrey;
     PinWidget(pause, {1, 1}, {-kMargin, -kMargin});
     Button& hint = flowui::SoundButton("HintButton", root, "Hint", {180, 90}, &ui, [&ui] { ui.ShowHint(); });
@@ -225,7 +236,8 @@ Button& BuildHudGroup(Transform& root, game::UIManager& ui)
 
     Image& coins = DefaultControls::CreatePanel("Coins", root, {240, 80});
     PinWidget(coins, {1, 1}, {-kMargin - 320, -kMargin - 5});
-    Image& coin = DefaultControls::CreateImage("CoinIcon", coins.transform(), {46, 46}, Sprites::Knob(), flowui::kGold);
+    Image& coin =
+        DefaultControls::CreateImage("CoinIcon", coins.transform(), {46, 46}, Sprites::Knob(), flowui::kGold);
     coin.raycastTarget = false;
     PinWidget(coin, {0, 0.5f}, {14, 0});
     Text& balance = Label(coins.transform(), "CoinsText", "0", 36, {160, 66}, TextAnchor::MiddleRight);
@@ -242,15 +254,17 @@ struct Panel
     float nextButtonY = 0;
 };
 
-Panel MakePanel(Transform& root, const char* name, const char* title, Color titleColor)
+// `rows`: the height of the rows below the title.
+Panel MakePanel(Transform& root, const char* name, const char* title, Color titleColor, float rows)
 {
     Image& dim = flowui::FullScreen(name, root, kDim);
-    Image& window = DefaultControls::CreatePanel("Window", dim.transform(), kPanelWindow);
-    Text& heading = Label(window.transform(), "Title", title, 60, {kPanelWindow.x - 40, 90});
+    Image& window = DefaultControls::CreatePanel("Window", dim.transform(),
+                                                 {kPanelWidth, kPanelTitle + rows + kPanelBottom});
+    Text& heading = Label(window.transform(), "Title", title, 60, {kPanelWidth - 40, 90});
     heading.fontStyle = FontStyle::Bold;
     heading.color = titleColor;
     PinWidget(heading, {0.5f, 1}, {0, -30});
-    return {&dim.gameObject(), &window.transform(), -150};
+    return {&dim.gameObject(), &window.transform(), -kPanelTitle};
 }
 
 Button& PanelButton(Panel& panel, game::UIManager& ui, const char* name, const char* label, Color color,
@@ -259,7 +273,7 @@ Button& PanelButton(Panel& panel, game::UIManager& ui, const char* name, const c
     Button& b = flowui::SoundButton(name, *panel.window, label, kPanelButton, &ui, std::move(action));
     b.GetComponent<Image>()->color = color;
     PinWidget(b, {0.5f, 1}, {0, panel.nextButtonY});
-    panel.nextButtonY -= kPanelButton.y + 24;
+    panel.nextButtonY -= kPanelButton.y + kRowGap;
     return b;
 }
 
@@ -270,11 +284,13 @@ Slider& SensitivitySlider(Panel& panel)
     Slider& slider = DefaultControls::CreateSlider("SensitivitySlider", *panel.window, {kPanelButton.x, 44});
     PinWidget(slider, {0.5f, 1}, {0, panel.nextButtonY - 50});
     slider.minValue = game::UIManager::kCameraSensitivityMin;
-    slider.onValueChanged.AddListener(&label, [&label](float v) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "Camera sensitivity %.1f", v);
-        label.text = buf;
-    });
+    slider.onValueChanged.AddListener(&label,
+                                      [&label](float v)
+                                      {
+                                          char buf[48];
+                                          std::snprintf(buf, sizeof buf, "Camera sensitivity %.1f", v);
+                                          label.text = buf;
+                                      });
     return slider;
 }
 
@@ -284,9 +300,16 @@ struct Buttons
     Ref<Button> resume;
 };
 
+// Height of `buttons` button rows, and of the slider row.
+float Rows(int buttons)
+{
+    return static_cast<float>(buttons) * (kPanelButton.y + kRowGap) - kRowGap;
+}
+constexpr float kSliderRow = 94;
+
 void BuildPanels(Transform& root, game::UIManager& ui, Buttons& keys)
 {
-    Panel pause = MakePanel(root, "PausePanel", "PAUSED", flowui::kGold);
+    Panel pause = MakePanel(root, "PausePanel", "PAUSED", flowui::kGold, Rows(3) + kRowGap + kSliderRow);
     keys.resume = PanelButton(pause, ui, "ResumeButton", "RESUME", kGreen, [&ui] { ui.PauseGame(false); });
     PanelButton(pause, ui, "RestartButton", "RESTART QUEST", DefaultControls::kButtonColor,
                 [&ui] { ui.RestartCurrentQuest(); });
@@ -295,14 +318,14 @@ void BuildPanels(Transform& root, game::UIManager& ui, Buttons& keys)
     pause.object->SetActive(false);
     ui.pausePanel = pause.object;
 
-    Panel complete = MakePanel(root, "QuestCompletePanel", "QUEST COMPLETE", kTickDone);
+    Panel complete = MakePanel(root, "QuestCompletePanel", "QUEST COMPLETE", kTickDone, Rows(3));
     PanelButton(complete, ui, "NextQuestButton", "NEXT QUEST", kGreen, [&ui] { ui.NextQuest(); });
     PanelButton(complete, ui, "RestartButton", "PLAY AGAIN", DefaultControls::kButtonColor,
                 [&ui] { ui.RestartCurrentQuest(); });
     PanelButton(complete, ui, "HomeButton", "START SCREEN", kRed, [&ui] { ui.GoToStartScreen(); });
     ui.questCompletePanel = complete.object;
 
-    Panel failed = MakePanel(root, "QuestFailedPanel", "QUEST FAILED", {0.9f, 0.3f, 0.3f, 1});
+    Panel failed = MakePanel(root, "QuestFailedPanel", "QUEST FAILED", {0.9f, 0.3f, 0.3f, 1}, Rows(2));
     PanelButton(failed, ui, "RestartButton", "TRY AGAIN", kGreen, [&ui] { ui.RestartCurrentQuest(); });
     PanelButton(failed, ui, "HomeButton", "START SCREEN", kRed, [&ui] { ui.GoToStartScreen(); });
     failed.object->SetActive(false);
@@ -330,7 +353,8 @@ public:
 private:
     static void Click(const Ref<Button>& button)
     {
-        if (button && button->gameObject().ActiveInHierarchy() && button->interactable) button->onClick.Invoke();
+        if (button && button->gameObject().ActiveInHierarchy() && button->interactable)
+            button->onClick.Invoke();
     }
 };
 } // namespace
@@ -343,7 +367,8 @@ std::shared_ptr<const Template<game::QuestUI>> QuestLineTemplate()
 
 std::shared_ptr<const Template<game::FloatingText>> DamageTextTemplate()
 {
-    static const auto number = std::make_shared<const Template<game::FloatingText>>("DamageText", BuildDamageText);
+    static const auto number =
+        std::make_shared<const Template<game::FloatingText>>("DamageText", BuildDamageText);
     return number;
 }
 

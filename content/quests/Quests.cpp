@@ -1,5 +1,6 @@
 #include "content/quests/Quests.h"
 
+#include "content/city/EnvironmentScenes.h"
 #include "quests/GizmoVisualizer.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
@@ -36,7 +37,7 @@ constexpr Vector3 kMarkerOffset{0, 3.2f, 0};
 struct TaskText
 {
     const char* object;
-    /// "%s" becomes the site's name.
+    /// "%s" becomes the place, "the park (Site 3)".
     const char* description;
 };
 
@@ -51,14 +52,42 @@ const std::vector<QuestText>& QuestTexts()
     static const std::vector<QuestText> texts{
         {"MorningPatrol", {{"ReachFirstPost", "Patrol to %s"}, {"ReachSecondPost", "Check on %s"}}},
         {"NeighbourhoodWatch",
-         {{"MeetInformant", "Meet the informant at %s"}, {"FollowLead", "Follow the lead to %s"},
+         {{"MeetInformant", "Meet the contact at %s"},
+          {"FollowLead", "Follow the lead to %s"},
           {"StakeOut", "Stake out %s"}}},
-        {"CityRounds", {{"SweepStreets", "Sweep the streets around %s"}, {"ReportIn", "Report in at %s"}}},
+        {"CityRounds", {{"SweepStreets", "Sweep around %s"}, {"ReportIn", "Report in at %s"}}},
         {"NightShift",
          {{"AnswerCall", "Answer the call at %s"}, {"SearchArea", "Search %s"}, {"SecureArea", "Secure %s"}}},
         {"HeroesWelcome", {{"GreetCrowd", "Greet the crowd at %s"}, {"FinalStop", "Wrap up the day at %s"}}},
     };
     return texts;
+}
+
+Vector3 Flat(Vector3 v)
+{
+    v.y = 0;
+    return v;
+}
+
+// What a person would call the place: the park, the plaza or the parking deck, by what stands
+// on its block.
+std::string PlaceName(const CityLayout& layout, const Transform& site)
+{
+    const Vector3 at = site.Position();
+    const std::string& name = site.gameObject().Name();
+    float radius = 20;
+    for (const CitySite& s : layout.sites)
+        if (s.name == name) radius = s.radius;
+    int trees = 0;
+    int ramps = 0;
+    for (const CityPiece& p : layout.pieces)
+    {
+        if (glm::length(Flat(p.center - at)) > radius * 1.5f) continue;
+        trees += p.kind == CityPieceKind::Tree ? 1 : 0;
+        ramps += p.kind == CityPieceKind::Ramp ? 1 : 0;
+    }
+    const char* kind = ramps > 0 ? "the parking deck" : trees > 0 ? "the park" : "the plaza";
+    return std::string(kind) + " (" + name + ")";
 }
 
 std::string Describe(const char* format, const std::string& site)
@@ -87,12 +116,12 @@ size_t NearestUnused(const std::vector<Transform*>& sites, const std::vector<boo
     return best;
 }
 
-void BuildTask(Transform& questRoot, const TaskText& text, const Transform& site)
+void BuildTask(Transform& questRoot, const TaskText& text, const Transform& site, const std::string& place)
 {
     GameObject& taskObject = GameObject::Create(text.object, questRoot);
     taskObject.transform().SetPosition(site.Position());
     game::QuestTask& task = taskObject.AddComponent<game::QuestTask>();
-    task.taskDescription = Describe(text.description, site.gameObject().Name());
+    task.taskDescription = Describe(text.description, place);
 
     GameObject& marker = GameObject::Create("Marker", taskObject.transform());
     marker.transform().SetLocalPosition({0, 0, 0});
@@ -130,11 +159,14 @@ void BuildTask(Transform& questRoot, const TaskText& text, const Transform& site
 void BuildQuests(const BuiltCity& city, size_t environmentIndex)
 {
     const std::vector<QuestText>& texts = QuestTexts();
+    const CityLayout& layout = EnvironmentLayout(environmentIndex);
     const std::vector<Transform*>& sites = city.sites;
     size_t longest = 0;
-    for (const QuestText& q : texts) longest = std::max(longest, q.tasks.size());
+    for (const QuestText& q : texts)
+        longest = std::max(longest, q.tasks.size());
     if (!city.root || sites.size() < longest + 1)
-        throw std::invalid_argument("BuildQuests: the city needs at least " + std::to_string(longest + 1) + " sites");
+        throw std::invalid_argument("BuildQuests: the city needs at least " + std::to_string(longest + 1) +
+                                    " sites");
 
     GameObject& questsRoot = GameObject::Create("Quests", *city.root);
     GameObject& managerObject = GameObject::Create("QuestManager");
@@ -160,14 +192,15 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
         {
             const size_t next = NearestUnused(sites, used, at);
             used[next] = true;
-            BuildTask(questObject.transform(), task, *sites[next]);
+            BuildTask(questObject.transform(), task, *sites[next], PlaceName(layout, *sites[next]));
             at = sites[next]->Position();
             if (&task == &texts[q].tasks.front()) firstGoal = at;
         }
         // The hero starts facing the first goal.
         Vector3 toFirst = firstGoal - start.Position();
         toFirst.y = 0;
-        if (glm::length(toFirst) > 1e-3f) startPoint.transform().SetRotation(math::LookRotation(glm::normalize(toFirst)));
+        if (glm::length(toFirst) > 1e-3f)
+            startPoint.transform().SetRotation(math::LookRotation(glm::normalize(toFirst)));
         quest.playerInitPosition = startPoint.transform();
         questObject.SetActive(false);
         manager.quests.emplace_back(quest);

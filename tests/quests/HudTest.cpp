@@ -34,7 +34,10 @@ void ShowCompletePanel(QuestWorld& w)
     EXPECT_TRUE(w.Ui().questCompletePanel->ActiveSelf());
 }
 
-bool Interactive(const Ref<CanvasGroup>& g) { return g->interactable; }
+bool Interactive(const Ref<CanvasGroup>& g)
+{
+    return g->interactable;
+}
 } // namespace
 
 TEST(Hud, PanelButtonsChangeTheSceneOnceAndOnlyNextQuestAdvances)
@@ -60,7 +63,8 @@ TEST(Hud, PanelButtonsChangeTheSceneOnceAndOnlyNextQuestAdvances)
         Prefs::SetInt("CurrentQuest", c.savedIndex);
         w.Load();
         ShowCompletePanel(w);
-        for (const char* path : c.clicks) w.Click(path);
+        for (const char* path : c.clicks)
+            w.Click(path);
         w.RunFor(12);
         EXPECT_EQ(QuestWorld::Loads()["GamePlay"], c.gamePlayLoads) << c.clicks[0];
         EXPECT_EQ(QuestWorld::Loads()["StartScreen"], c.startScreenLoads) << c.clicks[0];
@@ -104,7 +108,8 @@ TEST(Hud, CameraSensitivityIsClampedStoredAndSetOnTheRig)
     EXPECT_FLOAT_EQ(slider.maxValue, 10);
 
     slider.minValue = 0; // let the slider report values outside the range
-    const std::pair<float, float> reports[] = {{0.5f, 1.5f}, {7.25f, 7.25f}, {1.5f, 1.5f}, {10, 10}, {1.49f, 1.5f}};
+    const std::pair<float, float> reports[] = {
+        {0.5f, 1.5f}, {7.25f, 7.25f}, {1.5f, 1.5f}, {10, 10}, {1.49f, 1.5f}};
     for (const auto& [report, expected] : reports)
     {
         slider.SetValue(report);
@@ -157,6 +162,27 @@ TEST(Hud, PauseStopsTimeKeepsAlphaAndHidesTheHud)
     w.RunFor(0.12);
     EXPECT_FLOAT_EQ(ui.controlsCanvasGroup->alpha, 0);
     EXPECT_FLOAT_EQ(ui.hudCanvasGroup->alpha, 0);
+}
+
+TEST(Hud, ThePauseKeyPausesWhileTheHudIsLiveAndResumes)
+{
+    QuestWorld w;
+    w.Load();
+    w.RunFor(kAfterStartFlash);
+    game::UIManager& ui = w.Ui();
+    Input::Script().Press("Pause");
+    w.RunFrames(2);
+    EXPECT_TRUE(ui.pausePanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    Input::Script().Press("Pause");
+    w.RunFrames(2);
+    EXPECT_FALSE(ui.pausePanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    // Not while something else holds the focus (a quest panel on its way).
+    ui.Focus(true, true);
+    Input::Script().Press("Pause");
+    w.RunFrames(2);
+    EXPECT_FALSE(ui.pausePanel->ActiveSelf());
 }
 
 TEST(Hud, FlyModeSwapsTheControlSets)

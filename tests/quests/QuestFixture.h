@@ -59,28 +59,33 @@ public:
     /// returns them in quest-index order.
     void Load(const std::function<std::vector<game::Quest*>()>& quests = {})
     {
-        LoadScene("QuestSlice", [this, quests] {
-            Instantiate(*Resources::Load("GameEssentials"), Vector3(0), Quaternion(1, 0, 0, 0));
-            content::BuildGameplayHud();
+        LoadScene("QuestSlice",
+                  [this, quests]
+                  {
+                      Instantiate(*Resources::Load("GameEssentials"), Vector3(0), Quaternion(1, 0, 0, 0));
+                      content::BuildGameplayHud();
 
-            auto& loader = GameObject::Create("Loader").AddComponent<game::GameplaySceneLoadManager>();
-            loader.m_UIScene.m_Scene.SceneName = kUiScene;
-            loader.m_EnvScenes = std::make_shared<game::SceneRefferenceList>();
-            loader.m_EnvScenes->Data.push_back(std::make_shared<game::SceneDataList>("Level 1", kEnvScene));
+                      auto& loader =
+                          GameObject::Create("Loader").AddComponent<game::GameplaySceneLoadManager>();
+                      loader.m_UIScene.m_Scene.SceneName = kUiScene;
+                      loader.m_EnvScenes = std::make_shared<game::SceneRefferenceList>();
+                      loader.m_EnvScenes->Data.push_back(
+                          std::make_shared<game::SceneDataList>("Level 1", kEnvScene));
 
-            GameObject& hero = GameObject::Create("Hero");
-            hero.SetTag("Player");
-            hero.AddComponent<Rigidbody>().SetIsKinematic(true);
-            hero.AddComponent<CapsuleCollider>();
-            m_hero = hero.transform();
-            player->SetValue(hero.transform());
-            auto& game = GameObject::Create("GameManager").AddComponent<game::GameManager>();
-            game.player = player;
+                      GameObject& hero = GameObject::Create("Hero");
+                      hero.SetTag("Player");
+                      hero.AddComponent<Rigidbody>().SetIsKinematic(true);
+                      hero.AddComponent<CapsuleCollider>();
+                      m_hero = hero.transform();
+                      player->SetValue(hero.transform());
+                      auto& game = GameObject::Create("GameManager").AddComponent<game::GameManager>();
+                      game.player = player;
 
-            if (!quests) return;
-            auto& manager = GameObject::Create("QuestManager").AddComponent<game::QuestManager>();
-            for (game::Quest* q : quests()) manager.quests.emplace_back(q);
-        });
+                      if (!quests) return;
+                      auto& manager = GameObject::Create("QuestManager").AddComponent<game::QuestManager>();
+                      for (game::Quest* q : quests())
+                          manager.quests.emplace_back(q);
+                  });
     }
 
     Transform& Hero() const { return *m_hero; }
@@ -128,6 +133,9 @@ inline game::Quest& MakeQuest(const std::string& name, int taskCount)
 
 inline game::QuestTask& TaskOf(game::Quest& quest, int index)
 {
-    return *quest.transform().GetChild(static_cast<size_t>(index) + 1).gameObject().GetComponent<game::QuestTask>();
+    return *quest.transform()
+                .GetChild(static_cast<size_t>(index) + 1)
+                .gameObject()
+                .GetComponent<game::QuestTask>();
 }
 } // namespace quests_test

@@ -35,19 +35,30 @@ struct QuestCompletedCounter
     ~QuestCompletedCounter() { game::EventManager::OnQuestCompleted.Remove(&Count); }
 };
 
-bool Started(game::QuestTask& task) { return task.Quest && !task.IsCompleted; }
-bool HasLine(game::QuestTask& task) { return static_cast<bool>(task.QuestUI); }
-const std::string& Header() { return game::QuestUIManager::Instance()->objectiveText->ShownText(); }
+bool Started(game::QuestTask& task)
+{
+    return task.Quest && !task.IsCompleted;
+}
+bool HasLine(game::QuestTask& task)
+{
+    return static_cast<bool>(task.QuestUI);
+}
+const std::string& Header()
+{
+    return game::QuestUIManager::Instance()->objectiveText->ShownText();
+}
 
 struct OneQuest : QuestWorld
 {
     game::Quest* quest = nullptr;
     explicit OneQuest(int tasks)
     {
-        Load([this, tasks] {
-            quest = &MakeQuest("Quest", tasks);
-            return std::vector<game::Quest*>{quest};
-        });
+        Load(
+            [this, tasks]
+            {
+                quest = &MakeQuest("Quest", tasks);
+                return std::vector<game::Quest*>{quest};
+            });
         // The game manager raises OnCurrentQuestInit about 3 s in.
         EXPECT_TRUE(RunUntil([&] { return Started(Task(0)); }, 5));
     }
@@ -164,13 +175,15 @@ TEST(QuestFlow, HintShowsTheCurrentTasksMarkerUntilItCompletes)
     QuestWorld w;
     game::Quest* quest = nullptr;
     Ref<GameObject> marker;
-    w.Load([&] {
-        quest = &MakeQuest("Quest", 2);
-        GameObject& m = GameObject::Create("Marker", TaskOf(*quest, 0).transform());
-        m.AddComponent<HUDNavigationElement>();
-        marker = m;
-        return std::vector<game::Quest*>{quest};
-    });
+    w.Load(
+        [&]
+        {
+            quest = &MakeQuest("Quest", 2);
+            GameObject& m = GameObject::Create("Marker", TaskOf(*quest, 0).transform());
+            m.AddComponent<HUDNavigationElement>();
+            marker = m;
+            return std::vector<game::Quest*>{quest};
+        });
     ASSERT_TRUE(w.RunUntil([&] { return Started(TaskOf(*quest, 0)); }, 5));
     EXPECT_FALSE(marker->ActiveSelf());
     EXPECT_EQ(TaskOf(*quest, 0).hud.Get(), marker->GetComponent<HUDNavigationElement>());
@@ -179,6 +192,9 @@ TEST(QuestFlow, HintShowsTheCurrentTasksMarkerUntilItCompletes)
     w.Click(content::hud::kHintButton);
     EXPECT_TRUE(marker->ActiveSelf());
     TaskOf(*quest, 0).CompleteTask();
+    EXPECT_FALSE(marker->ActiveSelf());
+    // Asking again before the next task starts does not bring the finished goal back.
+    w.Click(content::hud::kHintButton);
     EXPECT_FALSE(marker->ActiveSelf());
 
     // The next task has no marker: a hint shows nothing.
@@ -192,13 +208,17 @@ TEST(QuestManager, TheSavedIndexPicksTheOnlyQuestSwitchedOn)
     QuestWorld w;
     Prefs::SetInt("CurrentQuest", 3);
     std::vector<game::Quest*> quests;
-    w.Load([&] {
-        for (int i = 0; i < 5; ++i) quests.push_back(&MakeQuest("Quest" + std::to_string(i), 1));
-        quests[3]->playerInitPosition->SetPosition({42, 0, -7});
-        return quests;
-    });
+    w.Load(
+        [&]
+        {
+            for (int i = 0; i < 5; ++i)
+                quests.push_back(&MakeQuest("Quest" + std::to_string(i), 1));
+            quests[3]->playerInitPosition->SetPosition({42, 0, -7});
+            return quests;
+        });
     ASSERT_TRUE(w.RunUntil([&] { return Started(TaskOf(*quests[3], 0)); }, 5));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(quests[i]->gameObject().ActiveSelf(), i == 3) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(quests[i]->gameObject().ActiveSelf(), i == 3) << i;
     EXPECT_EQ(w.Hero().Position(), Vector3(42, 0, -7));
     EXPECT_FALSE(TaskOf(*quests[0], 0).Quest);
 }

@@ -28,25 +28,29 @@ struct ZoneWorld : test::World
     /// No `tags`: the zone keeps its default list.
     ZoneWorld(std::optional<std::vector<std::string>> tags, const std::string& moverTag)
     {
-        LoadScene("Zone", [&] {
-            GameObject& z = GameObject::Create("Zone");
-            z.AddComponent<BoxCollider>().SetIsTrigger(true);
-            z.transform().SetLocalScale(Vector3(4));
-            game::TriggerZone& tz = z.AddComponent<game::TriggerZone>();
-            if (tags) tz.TriggerTags = std::move(*tags);
-            tz.OnTriggerEnterEvent.AddListener([this] { events.push_back("enter"); });
-            tz.OnObjectEnterEvent.AddListener([this](GameObject* g) { events.push_back("enter " + g->Name()); });
-            tz.OnTriggerExitEvent.AddListener([this] { events.push_back("exit"); });
-            tz.OnObjectExitEvent.AddListener([this](GameObject* g) { events.push_back("exit " + g->Name()); });
-            zone = tz;
+        LoadScene("Zone",
+                  [&]
+                  {
+                      GameObject& z = GameObject::Create("Zone");
+                      z.AddComponent<BoxCollider>().SetIsTrigger(true);
+                      z.transform().SetLocalScale(Vector3(4));
+                      game::TriggerZone& tz = z.AddComponent<game::TriggerZone>();
+                      if (tags) tz.TriggerTags = std::move(*tags);
+                      tz.OnTriggerEnterEvent.AddListener([this] { events.push_back("enter"); });
+                      tz.OnObjectEnterEvent.AddListener([this](GameObject* g)
+                                                        { events.push_back("enter " + g->Name()); });
+                      tz.OnTriggerExitEvent.AddListener([this] { events.push_back("exit"); });
+                      tz.OnObjectExitEvent.AddListener([this](GameObject* g)
+                                                       { events.push_back("exit " + g->Name()); });
+                      zone = tz;
 
-            GameObject& m = GameObject::Create("Walker");
-            m.SetTag(moverTag);
-            m.AddComponent<Rigidbody>().SetIsKinematic(true);
-            m.AddComponent<SphereCollider>();
-            m.transform().SetPosition({10, 0, 0});
-            mover = m;
-        });
+                      GameObject& m = GameObject::Create("Walker");
+                      m.SetTag(moverTag);
+                      m.AddComponent<Rigidbody>().SetIsKinematic(true);
+                      m.AddComponent<SphereCollider>();
+                      m.transform().SetPosition({10, 0, 0});
+                      mover = m;
+                  });
         RunFrames(2);
     }
 
@@ -81,7 +85,8 @@ TEST(TriggerZone, OnlyTaggedCollidersFireTheEventsInOrderOnEveryEntry)
         w.MoveTo({10, 0, 0});
         w.MoveTo({0, 0, 0});
         const std::vector<std::string> expected =
-            c.fires ? std::vector<std::string>{"enter", "enter Walker", "exit", "exit Walker", "enter", "enter Walker"}
+            c.fires ? std::vector<std::string>{"enter",       "enter Walker", "exit",
+                                               "exit Walker", "enter",        "enter Walker"}
                     : std::vector<std::string>{};
         EXPECT_EQ(w.events, expected) << c.moverTag;
     }
