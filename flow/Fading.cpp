@@ -27,16 +27,17 @@ void Fading::WhiteFlash(std::function<void()> OnWhite, float delay)
         platform::Log::Error("Fading: no overlay to flash");
         return;
     }
-    Flash(BG, BGAudio, std::move(OnWhite), delay);
+    Flash(BG, BGAudio, std::move(OnWhite), delay, m_flashesRunning);
 }
 
 // The fades run on real time like the hold between them, so a flash started while the game is
 // paused still ends.
 platform::Task<void> Fading::Flash(platform::Ref<platform::Image> bg,
                                    std::shared_ptr<platform::AudioClip> sound, std::function<void()> onWhite,
-                                   float delay)
+                                   float delay, std::shared_ptr<int> running)
 {
     bg->raycastTarget = true;
+    ++*running;
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnShot(sound, 1);
     platform::Tween::Fade(*bg, 1, kFadeSeconds)
         .SetUnscaled()
@@ -48,13 +49,18 @@ platform::Task<void> Fading::Flash(platform::Ref<platform::Image> bg,
 
     // Measured from the start of the fade in, in whole seconds.
     co_await platform::Delay(static_cast<double>(static_cast<int>(delay)) * 1000.0);
-    if (!bg) co_return;
+    if (!bg)
+    {
+        --*running;
+        co_return;
+    }
     platform::Tween::Fade(*bg, 0, kFadeSeconds)
         .SetUnscaled()
         .OnComplete(
-            [bg]
+            [bg, running]
             {
-                if (bg) bg->raycastTarget = false;
+                // An overlapping flash still white keeps swallowing touches.
+                if (--*running == 0 && bg) bg->raycastTarget = false;
             });
     platform::Time::SetTimeScale(1);
 }

@@ -45,7 +45,11 @@ public:
 private:
     static platform::Task<void> Flash(platform::Ref<platform::Image> bg,
                                       std::shared_ptr<platform::AudioClip> sound,
-                                      std::function<void()> onWhite, float delay);
+                                      std::function<void()> onWhite, float delay,
+                                      std::shared_ptr<int> running);
     void RestartFader(std::string_view id);
+
+    // Flashes still covering the screen: only the last one to clear lets touches through again.
+    std::shared_ptr<int> m_flashesRunning = std::make_shared<int>(0);
 };
 } // namespace game

@@ -94,6 +94,21 @@ TEST(Fading, TheFlashHoldsWhiteForItsDelayInWholeSeconds)
     EXPECT_DOUBLE_EQ(bare.clearAt, three.clearAt) << "without a callback it only flashes";
 }
 
+TEST(Fading, OverlappingFlashesKeepSwallowingTouchesUntilTheLastOneClears)
+{
+    World w;
+    Services s;
+    w.LoadScene("Boot", [&] { s = flowtest::BuildServices(); });
+    w.RunFrames(1);
+    s.fading->WhiteFlash(nullptr, 3); // clear at 4 s
+    w.RunFor(2.0);
+    s.fading->WhiteFlash(nullptr, 3); // clear at 6 s
+    w.RunFor(2.5);
+    EXPECT_TRUE(s.bg->raycastTarget) << "the second flash is still on screen";
+    w.RunFor(2.0);
+    EXPECT_FALSE(s.bg->raycastTarget);
+}
+
 TEST(Fading, InitClearsTheOverlayOnTheFirstFrame)
 {
     World w;
