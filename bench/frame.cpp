@@ -1,6 +1,7 @@
 // Cost of one gameplay frame, headless: the game's services, the gameplay scene with its
 // user-interface and city scenes, the hero running and turning under scripted input, the camera
 // rig orbiting. Probe systems bracket the engine's phases to split the frame by subsystem.
+#include "tests/support/World.h"
 #include "content/city/EnvironmentScenes.h"
 #include "content/hero/HeroContent.h"
 #include "content/scenes/CoreContent.h"
@@ -147,8 +148,7 @@ void AddProbes(Engine& engine)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::string dataDir = (std::filesystem::temp_directory_path() / "aegis-bench-XXXXXX").string();
-    if (!mkdtemp(dataDir.data())) return 1;
+    const std::string dataDir = platform::test::MakeTempDir();
     int rc = 0;
     {
         EngineConfig config;

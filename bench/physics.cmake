@@ -1,1 +1,1 @@
-aegis_bench(physics SOURCES physics.cpp DEPS platform::physics PkgConfig::BULLET)
+aegis_bench(physics SOURCES physics.cpp DEPS platform::physics platform::testing PkgConfig::BULLET)

@@ -1,6 +1,7 @@
 // Cost of one physics step with a crowd: 200 capsule bodies on a static city mesh, 1,000 ray casts
 // and 200 overlap spheres per step. The same load runs through the engine's physics layer (inside
 // whole engine frames) and through Bullet called directly, so the layer's overhead shows as a ratio.
+#include "tests/support/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -332,8 +332,7 @@ public:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::string dataDir = (std::filesystem::temp_directory_path() / "aegis-bench-XXXXXX").string();
-    if (!mkdtemp(dataDir.data())) return 1;
+    const std::string dataDir = platform::test::MakeTempDir();
     int rc = 0;
     {
         EngineConfig config;
