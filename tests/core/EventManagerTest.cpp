@@ -116,10 +116,10 @@ struct AsyncFixture
 {
     World w;
     std::vector<Loader*> loaders;
-    explicit AsyncFixture(std::vector<std::pair<double, bool>> specs)
+    explicit AsyncFixture(std::vector<std::pair<double, bool>> loads)
     {
         w.LoadScene("GamePlay", [&] {
-            for (auto [ms, fail] : specs)
+            for (auto [ms, fail] : loads)
             {
                 Loader& l = GameObject::Create("loader").AddComponent<Loader>();
                 l.ms = ms;
