@@ -1,5 +1,7 @@
 // Per-frame cost of the player loop with many live components, each with an Update, a routine
 // waiting a frame at a time and a task yielding a frame at a time.
+#include "tests/support/World.h"
+
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Task.h"
@@ -42,10 +44,10 @@ double g_nsPerComponent = 0;
 void BM_Loop(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() / "aegis-bench-runtime";
+    const std::string dir = platform::test::MakeTempDir();
     EngineConfig config;
     config.fixedFrameTime = 1.0f / 60.0f;
-    config.dataDir = dir.string();
+    config.dataDir = dir;
     Engine engine(config);
     SceneManager::Register("Bench", 0, [count] {
         for (int i = 0; i < count; ++i) GameObject::Create("busy").AddComponent<Busy>();

@@ -56,6 +56,12 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system)
     m_systems.push_back(std::move(system));
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    // A phase may create a system (the first audio source enabled by a click): phases walk the
+    // order they started with, and only an addition builds a new one.
+    auto order = std::make_shared<std::vector<EngineSystem*>>();
+    order->reserve(m_systems.size());
+    for (const auto& s : m_systems) order->push_back(s.get());
+    m_systemOrder = std::move(order);
 }
 
 void Engine::Boot(const std::string& firstScene)
@@ -68,15 +74,6 @@ void Engine::Boot(const std::string& firstScene)
         if (r.name == name) reg = &r;
     if (!reg) throw std::invalid_argument("unknown scene '" + name + "'");
     LoadNow(*reg, LoadSceneMode::Single);
-}
-
-std::vector<EngineSystem*> Engine::SystemsSnapshot() const
-{
-    // A phase may create a system (the first audio source enabled by a click): iterate a copy.
-    std::vector<EngineSystem*> list;
-    list.reserve(m_systems.size());
-    for (const auto& s : m_systems) list.push_back(s.get());
-    return list;
 }
 
 double Engine::WallSeconds() const
@@ -93,7 +90,7 @@ void Engine::Frame()
     ++t.frameCount;
 
     // 1. OS events and input.
-    for (EngineSystem* s : SystemsSnapshot()) s->OnInput();
+    ForEachSystem([&](EngineSystem& s) { s.OnInput(); });
 
     // 2. Time.
     float unscaled;
@@ -124,9 +121,9 @@ void Engine::Frame()
             t.deltaTime = step;
             RunPendingStarts();
             ForEachBehaviour(0, &Component::FixedUpdate);
-            for (EngineSystem* s : SystemsSnapshot()) s->OnFixedAnimate(step);
-            for (EngineSystem* s : SystemsSnapshot()) s->OnSimulate(step);
-            for (EngineSystem* s : SystemsSnapshot()) s->OnAfterSimulate();
+            ForEachSystem([&](EngineSystem& s) { s.OnFixedAnimate(step); });
+            ForEachSystem([&](EngineSystem& s) { s.OnSimulate(step); });
+            ForEachSystem([&](EngineSystem& s) { s.OnAfterSimulate(); });
             t.fixedTime += step;
             t.accumulator -= step;
             t.deltaTime = frameDelta;
@@ -135,7 +132,7 @@ void Engine::Frame()
     }
 
     // 4. UI pointer events.
-    for (EngineSystem* s : SystemsSnapshot()) s->OnUIEvents();
+    ForEachSystem([&](EngineSystem& s) { s.OnUIEvents(); });
 
     // 5. Update.
     RunPendingStarts();
@@ -145,23 +142,23 @@ void Engine::Frame()
     ResumeRoutines();
 
     // 7. Frame-mode animators.
-    for (EngineSystem* s : SystemsSnapshot()) s->OnFrameAnimate(t.deltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.OnFrameAnimate(t.deltaTime); });
 
     // 8. LateUpdate, then task continuations.
     ForEachBehaviour(2, &Component::LateUpdate);
     ResumeTasks();
 
     // 9. Tweens, camera, audio, HUD; render.
-    for (EngineSystem* s : SystemsSnapshot()) s->OnPostLateUpdate();
+    ForEachSystem([&](EngineSystem& s) { s.OnPostLateUpdate(); });
     if (!m_config.headless)
-        for (EngineSystem* s : SystemsSnapshot()) s->OnRender();
+        ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
 
     // 10. End of frame.
     FlushDestroyQueue();
     FinishLoads();
     CompactBehaviours();
     Prefs::Tick(t.realtime);
-    for (EngineSystem* s : SystemsSnapshot()) s->OnEndFrame();
+    ForEachSystem([&](EngineSystem& s) { s.OnEndFrame(); });
 }
 
 void Engine::ForEachBehaviour(int list, void (Component::*fn)())
@@ -308,10 +305,8 @@ void Engine::ActivateTree(GameObject& g)
     }
     for (size_t i = 0; i < g.m_children.size(); ++i)
     {
-        Ref<GameObject> child(*g.m_children[i]);
         ActivateTree(*g.m_children[i]);
         if (!self) return;
-        (void)child;
     }
 }
 
@@ -498,7 +493,7 @@ void Engine::Shutdown()
 {
     if (m_shutDown) return;
     m_shutDown = true;
-    for (EngineSystem* s : SystemsSnapshot()) s->OnShutdown();
+    ForEachSystem([&](EngineSystem& s) { s.OnShutdown(); });
     // Quitting destroys every object, so OnDestroy runs.
     for (SceneData* s : SearchOrder())
     {
@@ -515,6 +510,7 @@ void Engine::Shutdown()
     m_delays.clear();
     m_yields.clear();
     detail::DestroyAllTaskFrames();
+    m_systemOrder.reset();
     m_systems.clear();
     // Templates belong to a run: the next engine registers its own.
     detail::ClearTemplates();
@@ -710,7 +706,7 @@ Scene Engine::LoadNow(const SceneRegistration& reg, LoadSceneMode mode)
         scene->roots.push_back(std::move(g));
     }
     if (reg.builder) reg.builder();
-    for (EngineSystem* s : SystemsSnapshot()) s->OnSceneBuilt(Scene(scene->handle));
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneBuilt(Scene(scene->handle)); });
     EndBuild();
     m_buildingScene = previousBuilding;
 

@@ -175,11 +175,19 @@ private:
     void DestroyObjectTree(GameObject& g);
     void DestroyComponent(Component& c);
     double WallSeconds() const;
-    std::vector<EngineSystem*> SystemsSnapshot() const;
+    template <class F>
+    void ForEachSystem(F&& fn)
+    {
+        // Holds the order it started with, so a system added meanwhile cannot free it.
+        const auto order = m_systemOrder;
+        if (order)
+            for (EngineSystem* s : *order) fn(*s);
+    }
 
     EngineConfig m_config;
     std::vector<std::function<void()>> m_startupHooks;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::shared_ptr<const std::vector<EngineSystem*>> m_systemOrder;
     bool m_quitRequested = false;
     bool m_shutDown = false;
     TimeState m_time;

@@ -96,7 +96,6 @@ GameObject* GameObject::Find(std::string_view nameOrPath)
     {
         const std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
         const std::string_view rest = nameOrPath.substr(nameOrPath.find('/') + 1);
-        GameObject* found = nullptr;
         for (SceneData* s : Engine::Get().SearchOrder())
         {
             for (auto& r : s->roots)
@@ -106,7 +105,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath)
                 if (t && t->gameObject().ActiveInHierarchy()) return &t->gameObject();
             }
         }
-        return found;
+        return nullptr;
     }
     GameObject* found = nullptr;
     ForEachActiveObject([&](GameObject& g) {

@@ -22,37 +22,33 @@ ResourceState& R()
     return r;
 }
 
-GameObject& BuildRoot(const TemplateBase& t, Component*& out)
+struct Pose
 {
-    Component& c = t.Build();
-    out = &c;
-    return c.transform().Root().gameObject();
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// Builds the whole tree, parents and places its root, and only then wakes it.
+Component& Build(const TemplateBase& t, const Pose* pose, Transform* parent)
+{
+    Engine& e = Engine::Get();
+    e.BeginBuild();
+    Component& result = t.Build();
+    Transform& root = result.transform().Root();
+    if (parent) root.SetParent(parent, false);
+    if (pose) root.SetPositionAndRotation(pose->position, pose->rotation);
+    e.EndBuild();
+    return result;
 }
 } // namespace
 
 Component& InstantiateRaw(const TemplateBase& t, const Vector3& position, const Quaternion& rotation, Transform* parent)
 {
-    Engine& e = Engine::Get();
-    e.BeginBuild();
-    Component* result = nullptr;
-    GameObject& root = BuildRoot(t, result);
-    if (parent) root.transform().SetParent(parent, false);
-    root.transform().SetPositionAndRotation(position, rotation);
-    Ref<Component> ref(*result);
-    e.EndBuild();
-    return *result;
+    const Pose pose{position, rotation};
+    return Build(t, &pose, parent);
 }
 
-Component& InstantiateRaw(const TemplateBase& t, Transform* parent)
-{
-    Engine& e = Engine::Get();
-    e.BeginBuild();
-    Component* result = nullptr;
-    GameObject& root = BuildRoot(t, result);
-    if (parent) root.transform().SetParent(parent, false);
-    e.EndBuild();
-    return *result;
-}
+Component& InstantiateRaw(const TemplateBase& t, Transform* parent) { return Build(t, nullptr, parent); }
 
 GameObject& Instantiate(const TemplateBase& t, const Vector3& position, const Quaternion& rotation, Transform* parent)
 {
