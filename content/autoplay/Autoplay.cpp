@@ -214,7 +214,10 @@ private:
         StopSteering();
         std::string indices;
         for (int i : m_indices)
-            indices += (indices.empty() ? "" : " ") + std::to_string(i);
+        {
+            if (!indices.empty()) indices += ' ';
+            indices += std::to_string(i);
+        }
         Log::Info("autoplay: saved quest index " + indices);
         std::printf("RESULT quests_completed %d quests\n", m_completed);
         std::fflush(stdout);
