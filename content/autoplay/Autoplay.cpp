@@ -218,7 +218,8 @@ private:
             if (!indices.empty()) indices += ' ';
             indices += std::to_string(i);
         }
-        Log::Info("autoplay: saved quest index " + indices);
+        // Results go to stdout: the release log is off, and the end-to-end test reads them.
+        std::printf("RESULT saved_quest_index %s\n", indices.c_str());
         std::printf("RESULT quests_completed %d quests\n", m_completed);
         std::fflush(stdout);
         Application::Quit();

@@ -4,6 +4,7 @@
 #include "core/DontDestroyOnLoad.h"
 #include "core/GamesLog.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,18 @@ using namespace platform::test;
 
 TEST(StartupContent, GameEssentialsIsInstantiatedBeforeTheFirstSceneAndOutlivesSceneChanges)
 {
+    // GamesLog keeps the log only in debug builds; pin that so the test reads the same lines in every preset.
+    const bool wasDebug = Log::IsDebugBuild();
+    Log::SetDebugBuild(true);
+    struct Restore
+    {
+        bool debug;
+        ~Restore()
+        {
+            Log::SetDebugBuild(debug);
+            Log::SetEnabled(true);
+        }
+    } restore{wasDebug};
     World w;
     content::RegisterCore(w.engine());
     bool essentialsBeforeSplash = false;
