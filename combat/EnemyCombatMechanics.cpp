@@ -1,0 +1,10 @@
+#include "combat/EnemyCombatMechanics.h"
+
+namespace game
+{
+void EnemyCombatMechanics::Start()
+{
+    CombatMechanics::Start();
+    m_CharacterType = CharacterType::Enemy;
+}
+} // namespace game
