@@ -123,8 +123,13 @@ void CharacterController::HandleAirborneMovement()
     Rigidbody* rb = m_Rigidbody.Get();
     if (!rb) return;
     // An acceleration, so the total pull is the multiple of gravity whatever the body's mass.
-    const Vector3 g = Physics::Gravity();
-    rb->AddForce(g * m_GravityMultiplier - g, ForceMode::Acceleration);
+    // Only in physics steps: with the controls off Move also runs every frame, and the pull
+    // must not grow with the frame rate.
+    if (Time::InFixedTimeStep())
+    {
+        const Vector3 g = Physics::Gravity();
+        rb->AddForce(g * m_GravityMultiplier - g, ForceMode::Acceleration);
+    }
     if (rb->Velocity().y < 0)
     {
         m_GroundCheckDistance = m_OrigGroundCheckDistance;

@@ -131,6 +131,49 @@ TEST(CharacterController, AirborneGravityIsTheMultipleOfNormalGravityWhateverThe
     }
 }
 
+namespace
+{
+/// Samples the body's vertical velocity at every physics step, with the physics clock.
+class FallRecorder : public Component
+{
+public:
+    Ref<Rigidbody> body;
+    std::vector<std::pair<double, float>> samples;
+    void FixedUpdate() override { samples.emplace_back(Time::GameTime(), body->Velocity().y); }
+};
+} // namespace
+
+TEST(CharacterController, FallAccelerationIsTheMultipleOfGravityAtAnyFrameRateWithControlsOnOrOff)
+{
+    // The game's own 30 Hz physics step under faster and slower frames.
+    for (const float frame : {0.005f, 0.0166f, 0.033f})
+        for (const bool control : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " control " << control);
+            World::Settings settings;
+            settings.frameTime = frame;
+            World w(settings);
+            HeroScene hero;
+            Ref<FallRecorder> recorder;
+            w.LoadScene("Fall", [&] {
+                hero.Build({.driver = false, .ground = false, .start = {0, 500, 0}});
+                recorder = hero.controller->gameObject().AddComponent<FallRecorder>();
+                recorder->body = hero.body;
+            });
+            Time::SetFixedDeltaTime(0.033f);
+            hero.input->CanControl = control;
+            w.RunFor(0.2);
+            recorder->samples.clear();
+            w.RunFor(1.5);
+            ASSERT_GE(recorder->samples.size(), 10u);
+            const auto [t0, v0] = recorder->samples.front();
+            const auto [t1, v1] = recorder->samples.back();
+            const float acceleration = (v1 - v0) / static_cast<float>(t1 - t0);
+            const float expected = hero.controller->m_GravityMultiplier * Physics::Gravity().y;
+            EXPECT_NEAR(acceleration, expected, std::abs(expected) * 0.03f);
+        }
+}
+
 TEST(CharacterController, BoostStartAndStopMoveHoldTheBodyStillOnTheGround)
 {
     for (auto bool_ : {Param::BoostStart, Param::StopMove})
