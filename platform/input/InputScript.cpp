@@ -39,7 +39,11 @@ std::optional<T> Number(std::string_view s)
 std::string Join(const std::vector<std::string_view>& tokens, size_t from, size_t to)
 {
     std::string s;
-    for (size_t i = from; i < to; ++i) s += (i > from ? " " : "") + std::string(tokens[i]);
+    for (size_t i = from; i < to; ++i)
+    {
+        if (i > from) s += ' ';
+        s += tokens[i];
+    }
     return s;
 }
 } // namespace
