@@ -11,6 +11,7 @@
 #include "platform/runtime/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game
 {
@@ -84,6 +85,12 @@ void CameraManager::CameraResetBack()
     target->SetRotation(glm::normalize(q));
 }
 
+namespace
+{
+/// Euler pitch in -180..180.
+float SignedPitch(float x) { return x > 180 ? x - 360 : x; }
+} // namespace
+
 void CameraManager::FixedUpdate() { CameraInputCheck(); }
 
 void CameraManager::CameraInputCheck()
@@ -97,11 +104,15 @@ void CameraManager::CameraInputCheck()
     {
         x = 0;
         y = 0;
+        // Motion made while the hero was not ours to steer is dropped, not saved for later.
+        Input::GetAxisForStep("Mouse X");
+        Input::GetAxisForStep("Mouse Y");
         return;
     }
 
-    x = Input::GetAxis("Mouse X");
-    y = Input::GetAxis("Mouse Y");
+    // Mouse motion is added up between steps and taken once, so frames and steps need not line up.
+    x = Input::GetAxisForStep("Mouse X");
+    y = Input::GetAxisForStep("Mouse Y");
     // World axes: the offset does not turn with the hero.
     target->SetPosition(hero->Position() + FollowTargetOffset);
 
@@ -109,6 +120,7 @@ void CameraManager::CameraInputCheck()
     m_LookAngle = x * m_TurnSpeed;
     m_TiltAngle = -y * m_TurnSpeed;
     m_PivotTargetRot = math::Euler(m_TiltAngle, m_LookAngle, 0);
+    const Vector3 eulerBefore = target->LocalEulerAngles();
     const Quaternion wanted = target->Rotation() * m_PivotTargetRot;
     if (m_TurnSmoothing > 0)
         target->SetRotation(math::Slerp(target->Rotation(), wanted, m_TurnSmoothing * Time::DeltaTime()));
@@ -116,8 +128,16 @@ void CameraManager::CameraInputCheck()
         target->SetRotation(wanted);
 
     Vector3 euler = target->LocalEulerAngles();
-    if (euler.x > 180) euler.x -= 360;
-    euler.x = std::clamp(euler.x, -ClampNormalMin, ClampNormalMax);
-    target->SetLocalEulerAngles({euler.x, euler.y, 0});
+    float pitch = SignedPitch(euler.x);
+    // Euler angles read back only +-90 degrees of pitch: a step that carries the target over the
+    // pole reads as a small pitch with the yaw turned half round. Such a step ends at its limit.
+    const float aimed = SignedPitch(eulerBefore.x) + m_TiltAngle;
+    if (std::fabs(aimed) > 90)
+    {
+        pitch = aimed;
+        euler.y = eulerBefore.y + m_LookAngle;
+    }
+    pitch = std::clamp(pitch, -ClampNormalMin, ClampNormalMax);
+    target->SetLocalEulerAngles({pitch, euler.y, 0});
 }
 } // namespace game

@@ -3,6 +3,7 @@
 #include "core/TransformListener.h"
 #include "core/TransformVarSet.h"
 #include "player/CameraManager.h"
+#include "player/PointerCapture.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/camera/CameraBrain.h"
@@ -76,6 +77,7 @@ game::CameraManager& BuildRig()
     manager.CameraLookAtPoint = CameraLookAtPointVariable();
     manager.CameraBrain = brain;
     manager.DefaultCameraShaker = shaker;
+    rig.AddComponent<game::PointerCapture>();
     return manager;
 }
 } // namespace

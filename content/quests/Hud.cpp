@@ -163,8 +163,30 @@ struct ControlSets
     GameObject* fly = nullptr;
 };
 
-ControlSets BuildControls(Transform& root)
+// The touch controls show while fingers play and hide while keys, mouse or a gamepad do, through a
+// group of their own: the HUD's fading of the controls group and its control sets stay untouched.
+class TouchControlsVisibility : public Component
 {
+public:
+    Ref<CanvasGroup> group;
+
+    void Update() override
+    {
+        CanvasGroup* g = group.Get();
+        if (!g) return;
+        const bool touch = Input::TouchInUse();
+        g->alpha = touch ? 1.0f : 0.0f;
+        g->blocksRaycasts = touch;
+    }
+};
+
+ControlSets BuildControls(Transform& canvas)
+{
+    RectTransform& touch = DefaultControls::CreateRect("TouchControls", canvas);
+    touch.Stretch();
+    touch.gameObject().AddComponent<TouchControlsVisibility>().group =
+        touch.gameObject().AddComponent<CanvasGroup>();
+    Transform& root = touch.transform();
     // Drags on empty screen turn the camera, so the pad lies behind every other control.
     OnScreenLookPad& look = DefaultControls::CreateLookPad("LookPad", root, {0, 0});
     look.rectTransform().Stretch();
@@ -212,8 +234,21 @@ void BuildTaskList(Transform& root, game::QuestUIManager& tasks)
     tasks.questUIPrefab = QuestLineTemplate();
 }
 
-// Returns the pause button.
-Button& BuildHudGroup(Transform& root, game::UIManager& ui)
+struct Buttons
+{
+    Ref<Button> pause;
+    Ref<Button> resume;
+    Ref<Button> hint;
+};
+
+// The HUD's own buttons the keys press.
+struct HudButtons
+{
+    Button* pause;
+    Button* hint;
+};
+
+HudButtons BuildHudGroup(Transform& root, game::UIManager& ui)
 {
     // Markers fade with the HUD.
     RectTransform& markers = DefaultControls::CreateRect("Markers", root);
@@ -243,7 +278,7 @@ Button& BuildHudGroup(Transform& root, game::UIManager& ui)
     Text& balance = Label(coins.transform(), "CoinsText", "0", 36, {160, 66}, TextAnchor::MiddleRight);
     PinWidget(balance, {1, 0.5f}, {-16, 0});
     balance.gameObject().AddComponent<game::CoinsText>();
-    return pause;
+    return {&pause, &hint};
 }
 
 // A dimmed full-screen panel with a centred window, a title and a column of buttons.
@@ -294,12 +329,6 @@ Slider& SensitivitySlider(Panel& panel)
     return slider;
 }
 
-struct Buttons
-{
-    Ref<Button> pause;
-    Ref<Button> resume;
-};
-
 // Height of `buttons` button rows, and of the slider row.
 float Rows(int buttons)
 {
@@ -332,8 +361,8 @@ void BuildPanels(Transform& root, game::UIManager& ui, Buttons& keys)
     ui.questFailedPanel = failed.object;
 }
 
-// Desktop keys for the pause button: "Pause" opens the pause panel while the HUD is live and
-// resumes while it is open.
+// Desktop keys for the HUD's buttons, which a captured pointer cannot click: "Pause" opens the
+// pause panel while the HUD is live and resumes while it is open; "Hint" presses the hint button.
 class HudKeys : public Component
 {
 public:
@@ -342,7 +371,9 @@ public:
 
     void Update() override
     {
-        if (!Input::GetButtonDown("Pause") || !ui) return;
+        if (!ui) return;
+        if (Input::GetButtonDown("Hint") && !ui->_isFocused) Click(buttons.hint);
+        if (!Input::GetButtonDown("Pause")) return;
         const bool paused = ui->pausePanel && ui->pausePanel->ActiveInHierarchy();
         if (paused)
             Click(buttons.resume);
@@ -390,13 +421,14 @@ void BuildGameplayHud()
     ui.questCanvasGroup = quest;
 
     CanvasGroup& hudGroup = GroupCanvas("HUDCanvas", kFirstSortingOrder + 2);
-    Button& pause = BuildHudGroup(hudGroup.transform(), ui);
+    const HudButtons hudButtons = BuildHudGroup(hudGroup.transform(), ui);
     ui.hudCanvasGroup = hudGroup;
 
     Canvas& panels = flowui::OverlayCanvas("PanelsCanvas", kFirstSortingOrder + 3);
     HudKeys& keys = services.AddComponent<HudKeys>();
     keys.ui = ui;
-    keys.buttons.pause = pause;
+    keys.buttons.pause = *hudButtons.pause;
+    keys.buttons.hint = *hudButtons.hint;
     BuildPanels(panels.transform(), ui, keys.buttons);
 }
 } // namespace content

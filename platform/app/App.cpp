@@ -48,8 +48,17 @@ public:
             m_vsync = vsync;
         }
     }
-    // Last chance before this frame's drawing.
-    void OnPostLateUpdate() override { CheckContext(); }
+    // Last chance before this frame's drawing; the game has said by now whether it wants the mouse.
+    void OnPostLateUpdate() override
+    {
+        CheckContext();
+        const bool capture = Input::CursorLocked() && Application::IsFocused();
+        if (capture != m_captured)
+        {
+            m_window.SetMouseCaptured(capture);
+            m_captured = capture;
+        }
+    }
     bool Lost() const { return m_lost; }
 
 private:
@@ -64,6 +73,7 @@ private:
 
     Window& m_window;
     bool m_lost = false;
+    bool m_captured = false;
     int m_vsync = -1;
 };
 

@@ -159,6 +159,12 @@ void Window::Present()
     SDL_GL_SwapWindow(m->window);
 }
 
+void Window::SetMouseCaptured(bool captured)
+{
+    // Some window systems cannot capture; the pointer then stays an ordinary one.
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
 void Window::SetSwapInterval(int interval)
 {
     SDL_GL_SetSwapInterval(std::max(0, interval));

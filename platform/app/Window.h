@@ -28,6 +28,9 @@ public:
     void PumpEvents();
     /// Shows the frame drawn into the default framebuffer.
     void Present();
+    /// Captured: the pointer is hidden and held in the window, and mouse motion arrives as relative
+    /// movement. Freed: an ordinary pointer.
+    void SetMouseCaptured(bool captured);
     /// 0: off, 1: every refresh, n: every n-th refresh where the driver allows it.
     void SetSwapInterval(int interval);
     /// The context is gone: a driver reset, or it is no longer current on this thread.

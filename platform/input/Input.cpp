@@ -16,6 +16,7 @@ KeyCode MouseKey(int button)
 
 float GetAxis(std::string_view name) { return S().Axis(name, false); }
 float GetAxisRaw(std::string_view name) { return S().Axis(name, true); }
+float GetAxisForStep(std::string_view name) { return S().AxisForStep(name); }
 bool GetButton(std::string_view name) { return S().Button(name, kHeld); }
 bool GetButtonDown(std::string_view name) { return S().Button(name, kDown); }
 bool GetButtonUp(std::string_view name) { return S().Button(name, kUp); }
@@ -33,6 +34,10 @@ Touch GetTouch(int index) { return S().Touches().at(static_cast<size_t>(index));
 bool GetGamepadButton(GamepadButton button) { return S().GamepadButtonState(button, kHeld); }
 float GetGamepadAxis(GamepadAxis axis) { return S().GamepadAxisValue(axis); }
 int GamepadCount() { return S().GamepadCount(); }
+
+void SetCursorLocked(bool locked) { S().SetCursorLocked(locked); }
+bool CursorLocked() { return S().CursorLocked(); }
+bool TouchInUse() { return S().TouchInUse(); }
 
 void SetVirtualAxis(std::string_view name, float value) { S().SetVirtualAxis(name, value); }
 void AddVirtualAxisDelta(std::string_view name, float delta) { S().AddVirtualAxisDelta(name, delta); }

@@ -14,6 +14,9 @@ namespace platform::Input
 float GetAxis(std::string_view name);
 /// Unsmoothed value: keys give -1, 0 or 1, sticks their position.
 float GetAxisRaw(std::string_view name);
+/// For one physics step: the steady value (keys, sticks), or the mouse and look-pad motion
+/// gathered since the last call when that is larger; each bit of motion is returned once.
+float GetAxisForStep(std::string_view name);
 bool GetButton(std::string_view name);
 /// Pressed this frame.
 bool GetButtonDown(std::string_view name);
@@ -38,6 +41,13 @@ Touch GetTouch(int index);
 bool GetGamepadButton(GamepadButton button);
 float GetGamepadAxis(GamepadAxis axis);
 int GamepadCount();
+
+// --- Pointer ---
+/// Captures the mouse for looking (hidden, relative motion) or frees it for pointing.
+void SetCursorLocked(bool locked);
+bool CursorLocked();
+/// The last input came from a finger rather than keys, mouse or gamepad (true at start).
+bool TouchInUse();
 
 // --- On-screen controls (the UI widgets call these) ---
 /// A stick's deflection; stays until set again. [Limit: -1..1]

@@ -50,6 +50,8 @@ InputBinding LookAxis(std::string name, MouseAxis mouse, GamepadAxis stick)
     b.kind = InputBinding::Kind::Axis;
     b.mouseAxis = mouse;
     b.gamepadAxis = stick;
+    // About 0.15 degrees of turn per pixel at the camera's default turn speed.
+    b.mouseSensitivity = 0.023f;
     return b;
 }
 
@@ -214,6 +216,7 @@ InputBindings InputBindings::Defaults()
         Button("Ability3", "Ability 3", {K::Alpha3}, {G::DPadDown}),
         Button("Ability4", "Ability 4", {K::Alpha4}, {G::DPadLeft}),
         Button("Pause", "Pause", {K::Escape, K::P}, {G::Start}),
+        Button("Hint", "Hint", {K::H}, {G::LeftStick}),
         Button("Help", "Show controls", {K::F1}, {G::Back}),
     };
     return t;

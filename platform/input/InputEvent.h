@@ -32,8 +32,10 @@ struct InputEvent
     KeyCode key = KeyCode::None;
     GamepadButton button = GamepadButton::A;
     GamepadAxis axis = GamepadAxis::LeftX;
-    /// Gamepad instance or touch finger id.
+    /// Gamepad instance or touch finger id; on mouse events kFromTouch when the window system made
+    /// the mouse event up from a touch.
     int64_t device = 0;
+    static constexpr int64_t kFromTouch = -1;
     /// Gamepad axis value: sticks [-1, 1] (+Y forward), triggers [0, 1].
     float value = 0;
     Vector2 position{0};

@@ -87,6 +87,21 @@ void InputSystem::Feed(const InputEvent& e)
     using T = InputEvent::Type;
     switch (e.type)
     {
+    case T::TouchDown:
+    case T::TouchMove:
+    case T::TouchUp: m_touchInUse = true; break;
+    case T::MouseMove:
+    case T::KeyDown:
+        // The window system's mouse made up from a touch is no sign of a mouse.
+        if (e.device != InputEvent::kFromTouch) m_touchInUse = false;
+        break;
+    case T::GamepadButtonDown:
+    case T::GamepadAxisMotion:
+    case T::MouseWheel: m_touchInUse = false; break;
+    default: break;
+    }
+    switch (e.type)
+    {
     case T::KeyDown:
     case T::KeyUp:
         if (e.key != KeyCode::None && e.key < KeyCode::Count)
@@ -168,7 +183,17 @@ void InputSystem::ReleaseEverything()
         s.virtualButton.Set(false);
         s.virtualAxis = 0;
         s.virtualDelta = 0;
+        s.unspentMotion = 0;
     }
+}
+
+void InputSystem::SetCursorLocked(bool locked)
+{
+    if (locked == m_cursorLocked) return;
+    m_cursorLocked = locked;
+    // Motion from before the change belongs to the other mode.
+    m_pendingMouseDelta = Vector2(0);
+    for (auto& [name, s] : m_names) s.unspentMotion = 0;
 }
 
 void InputSystem::SetVirtualAxis(std::string_view name, float value)
@@ -257,7 +282,7 @@ void InputSystem::FreezeName(const std::string& name, NameState& s, float dt)
     const InputBinding* b = m_bindings.Find(name);
     const bool isAxis = b && b->kind == InputBinding::Kind::Axis;
     bool pos = false, neg = false, pressed = false;
-    float analog = 0;
+    float analog = 0, motion = 0;
     if (b)
     {
         for (KeyCode k : b->positive) pos |= m_keyFrame[static_cast<size_t>(k)].held;
@@ -277,12 +302,12 @@ void InputSystem::FreezeName(const std::string& name, NameState& s, float dt)
             else
                 pos |= v > 0.5f;
         }
-        if (b->mouseAxis && isAxis)
+        if (b->mouseAxis && isAxis && *b->mouseAxis == MouseAxis::ScrollWheel)
+            analog = Larger(analog, sign * m_wheel.y * b->mouseSensitivity);
+        else if (b->mouseAxis && isAxis && m_cursorLocked)
         {
-            const float m = *b->mouseAxis == MouseAxis::X   ? m_mouseDelta.x
-                            : *b->mouseAxis == MouseAxis::Y ? m_mouseDelta.y
-                                                            : m_wheel.y;
-            analog = Larger(analog, sign * m * b->mouseSensitivity);
+            const float m = *b->mouseAxis == MouseAxis::X ? m_mouseDelta.x : m_mouseDelta.y;
+            motion = sign * m * b->mouseSensitivity;
         }
         if (b->invert) std::swap(pos, neg);
     }
@@ -290,7 +315,7 @@ void InputSystem::FreezeName(const std::string& name, NameState& s, float dt)
     pressed |= s.virtualButton.pressed;
     s.virtualButton.pressed = s.virtualButton.released = false;
     analog = Larger(analog, s.virtualAxis);
-    analog = Larger(analog, s.virtualDelta);
+    motion = Larger(motion, s.virtualDelta);
     s.virtualDelta = 0;
     pressed |= s.script.pressed;
     if (isAxis)
@@ -299,14 +324,18 @@ void InputSystem::FreezeName(const std::string& name, NameState& s, float dt)
         pos |= s.script.held;
 
     const float keys = (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
+    s.unspentMotion += motion;
+    const float steadyAnalog = analog;
+    analog = Larger(analog, motion);
     s.raw = Larger(keys, analog);
     if (isAxis)
     {
         s.keySmooth = SmoothKeys(s.keySmooth, keys, *b, dt);
         s.smooth = Larger(s.keySmooth, analog);
+        s.steady = Larger(s.keySmooth, steadyAnalog);
     }
     else
-        s.smooth = s.raw;
+        s.smooth = s.steady = s.raw;
     s.button = Combine(s.button, pos || neg || std::fabs(analog) >= 0.5f, pressed);
 
     s.scriptHeldAtFreeze = s.script.held;
@@ -325,6 +354,15 @@ float InputSystem::Axis(std::string_view name, bool raw)
 {
     const NameState* s = Known(name);
     return !s ? 0.0f : raw ? s->raw : s->smooth;
+}
+
+float InputSystem::AxisForStep(std::string_view name)
+{
+    NameState* s = Known(name);
+    if (!s) return 0;
+    const float motion = s->unspentMotion;
+    s->unspentMotion = 0;
+    return Larger(s->steady, motion);
 }
 
 bool InputSystem::Button(std::string_view name, int which)

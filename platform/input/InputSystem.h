@@ -59,8 +59,22 @@ public:
     /// "<data folder>/input.json".
     static std::string SettingsPath();
 
+    // --- Pointer ---
+    /// Captures the mouse (relative motion, hidden pointer) or frees it. Mouse motion feeds the
+    /// look axes only while captured, so pointing at the screen never turns the view; the UI
+    /// ignores the captured mouse.
+    void SetCursorLocked(bool locked);
+    bool CursorLocked() const { return m_cursorLocked; }
+    /// A finger touched the screen more recently than a key, mouse button, mouse move or gamepad
+    /// was used. True until any of them is.
+    bool TouchInUse() const { return m_touchInUse; }
+
     // --- The frame's state ---
     float Axis(std::string_view name, bool raw);
+    /// For one physics step: the axis's steady part (keys, sticks, held values) or, when larger,
+    /// the motion (mouse, look pad) gathered since the last step took it. Motion is taken once,
+    /// however frames and steps line up.
+    float AxisForStep(std::string_view name);
     /// which: 0 held, 1 pressed this frame, 2 released this frame.
     bool Button(std::string_view name, int which);
     bool Key(KeyCode key, int which) const;
@@ -109,6 +123,8 @@ private:
         // This frame.
         FrameButton button;
         float raw = 0, smooth = 0, keySmooth = 0;
+        /// smooth without this frame's motion; motion not yet taken by a physics step.
+        float steady = 0, unspentMotion = 0;
     };
 
     NameState& Name(std::string_view name);
@@ -130,5 +146,7 @@ private:
 
     std::map<std::string, NameState, std::less<>> m_names;
     std::set<std::string, std::less<>> m_reportedUnknown;
+    bool m_cursorLocked = false;
+    bool m_touchInUse = true;
 };
 } // namespace platform

@@ -136,16 +136,25 @@ bool HandleSdlEvent(const SDL_Event& e)
     case SDL_MOUSEMOTION:
     {
         const Vector2 s = ScreenScale(e.motion.windowID);
-        Feed(InputEvent::MouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), s),
-                                   {e.motion.xrel * s.x, -e.motion.yrel * s.y}));
+        InputEvent m = InputEvent::MouseMove(
+            ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), s),
+            {e.motion.xrel * s.x, -e.motion.yrel * s.y});
+        if (e.motion.which == SDL_TOUCH_MOUSEID) m.device = InputEvent::kFromTouch;
+        Feed(m);
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
         const Vector2 s = ScreenScale(e.button.windowID);
-        Feed(InputEvent::MouseMove(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), s), {}));
-        Feed(InputEvent::Key(FromMouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN));
+        const int64_t device = e.button.which == SDL_TOUCH_MOUSEID ? InputEvent::kFromTouch : 0;
+        InputEvent m = InputEvent::MouseMove(
+            ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), s), {});
+        m.device = device;
+        Feed(m);
+        InputEvent k = InputEvent::Key(FromMouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        k.device = device;
+        Feed(k);
         return true;
     }
     case SDL_MOUSEWHEEL:

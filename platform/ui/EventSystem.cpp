@@ -116,7 +116,16 @@ void EventSystem::OnUIEvents()
         if (ended) m_ended.push_back(t.fingerId);
     }
 
-    if (touches == 0)
+    // A captured mouse looks around; it points at nothing. A press it had on a widget is cancelled.
+    if (Input::CursorLocked())
+    {
+        if (auto it = m_pointers.find(PointerEventData::kMouse); it != m_pointers.end())
+        {
+            ProcessPointer(it->second, false, true, true);
+            m_pointers.erase(it);
+        }
+    }
+    else if (touches == 0)
     {
         auto [it, fresh] = m_pointers.try_emplace(PointerEventData::kMouse);
         PointerEventData& e = it->second;

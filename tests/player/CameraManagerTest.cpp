@@ -2,8 +2,10 @@
 
 #include "core/EventManager.h"
 #include "player/CameraManager.h"
+#include "player/PointerCapture.h"
 
 #include "platform/input/Input.h"
+#include "platform/runtime/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +115,56 @@ TEST(CameraManager, ResetBackFacesTheHerosHeading)
     f.target->SetRotation(math::Euler(30, -40, 0));
     f.rig->CameraResetBack();
     EXPECT_NEAR(math::Angle(f.target->Rotation(), math::Euler(0, 120, 0)), 0, 0.1f);
+}
+
+// One look step far larger than the room left to the limit: the pitch stops at the limit on
+// the side it was pushed to, and the view never flips over the pole.
+TEST(CameraManager, OneLargeStepStopsAtThePitchLimitOnItsOwnSide)
+{
+    for (const float step : {20.0f, 100.0f, 190.0f, 400.0f})
+        for (const float side : {1.0f, -1.0f})
+        {
+            SCOPED_TRACE(::testing::Message() << "step " << step << " side " << side);
+            Fixture f;
+            f.target->SetRotation(math::Euler(side * 70, 30, 0));
+            f.rig->m_TurnSpeed = step;
+            // Mouse down (negative Y) pitches down, towards positive pitch.
+            Input::Script().Press("Mouse Y", -side);
+            f.w.RunFrames(2);
+            EXPECT_NEAR(f.Pitch(), side * 75, 1e-3f);
+            const Vector3 euler = f.target->EulerAngles();
+            EXPECT_NEAR(math::DeltaAngle(euler.y, 30), 0, 1e-3f);
+            EXPECT_NEAR(math::DeltaAngle(euler.z, 0), 0, 1e-3f);
+        }
+}
+
+// Panels, pause, dialogue and focus shots all take the hero's control away; each of them, focus
+// loss and the rig going away free the pointer.
+TEST(PointerCapture, CapturedOnlyWhileTheMousePlayerSteersTheHero)
+{
+    Fixture f;
+    f.rig->gameObject().AddComponent<PointerCapture>();
+    f.w.RunFrames(1);
+    EXPECT_FALSE(Input::CursorLocked()) << "fingers play until a mouse or key is used";
+    Input::Feed(InputEvent::MouseMove({5, 5}, {1, 0}));
+    f.w.RunFrames(1);
+    EXPECT_TRUE(Input::CursorLocked());
+
+    f.hero.input->CanControl = false;
+    f.w.RunFrames(1);
+    EXPECT_FALSE(Input::CursorLocked());
+    f.hero.input->CanControl = true;
+    f.w.RunFrames(1);
+    EXPECT_TRUE(Input::CursorLocked());
+
+    Application::SetFocused(false);
+    f.w.RunFrames(1);
+    EXPECT_FALSE(Input::CursorLocked());
+    Application::SetFocused(true);
+    f.w.RunFrames(1);
+    EXPECT_TRUE(Input::CursorLocked());
+
+    Destroy(f.rig->gameObject());
+    f.w.RunFrames(1);
+    EXPECT_FALSE(Input::CursorLocked());
 }

@@ -144,17 +144,55 @@ TEST(Input, GamepadSticksTriggersAndButtonsFeedTheNames)
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0);
 }
 
-TEST(Input, MouseAxesAreTheFramesDeltaAndResetWhenTheMouseStops)
+TEST(Input, MouseLooksOnlyWhileCapturedAndEachStepTakesItsMotionOnce)
 {
     World w;
-    Input::Feed(InputEvent::MouseMove({100, 200}, {4, -2}));
-    Input::Feed(InputEvent::MouseMove({110, 195}, {6, -1}));
+    // A free pointer points: it moves the position and turns nothing.
+    Input::Feed(InputEvent::MouseMove({100, 200}, {40, 0}));
     w.RunFrames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f); // 10 px x 0.1
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -0.3f);
-    EXPECT_EQ(Input::MousePosition(), Vector2(110, 195));
+    EXPECT_EQ(Input::MousePosition(), Vector2(100, 200));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxisForStep("Mouse X"), 0);
+
+    Input::SetCursorLocked(true);
+    Input::Feed(InputEvent::MouseMove({100, 200}, {4, -2}));
+    Input::Feed(InputEvent::MouseMove({100, 200}, {6, -1}));
+    w.RunFrames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10 * 0.023f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -3 * 0.023f);
+    // Frames without a physics step keep their motion for the next step; a second step in the
+    // same frame gets none of it.
+    Input::Feed(InputEvent::MouseMove({100, 200}, {10, 0}));
+    w.RunFrames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10 * 0.023f);
+    EXPECT_FLOAT_EQ(Input::GetAxisForStep("Mouse X"), 20 * 0.023f);
+    EXPECT_FLOAT_EQ(Input::GetAxisForStep("Mouse X"), 0);
     w.RunFrames(1);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
+
+    // Motion not taken before the pointer is freed is dropped.
+    Input::Feed(InputEvent::MouseMove({100, 200}, {10, 0}));
+    w.RunFrames(1);
+    Input::SetCursorLocked(false);
+    EXPECT_FLOAT_EQ(Input::GetAxisForStep("Mouse X"), 0);
+}
+
+TEST(Input, TouchInUseFollowsTheLastDeviceTouched)
+{
+    World w;
+    using T = InputEvent::Type;
+    EXPECT_TRUE(Input::TouchInUse());
+    Key(KeyCode::W, true);
+    EXPECT_FALSE(Input::TouchInUse());
+    Input::Feed(InputEvent::Touch(T::TouchDown, 1, {10, 10}));
+    EXPECT_TRUE(Input::TouchInUse());
+    // The window system's mouse copy of a touch is still the finger.
+    InputEvent copy = InputEvent::MouseMove({10, 10}, {3, 0});
+    copy.device = InputEvent::kFromTouch;
+    Input::Feed(copy);
+    EXPECT_TRUE(Input::TouchInUse());
+    Input::Feed(InputEvent::MouseMove({10, 10}, {3, 0}));
+    EXPECT_FALSE(Input::TouchInUse());
 }
 
 TEST(Input, PhysicsStepsReadTheValuesOfTheirFrame)
