@@ -4,6 +4,7 @@
 #include "platform/runtime/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     /// A disabled pass stays in the chain and is skipped.
     bool enabled = true;
+    /// Called on drawn frames just before the pass runs, with the image so far ready for it: the last
+    /// moment to set its values (never called headless).
+    std::function<void()> beforeDraw;
 
     const std::string& Name() const { return m_name; }
     const std::string& Source() const { return m_source; }

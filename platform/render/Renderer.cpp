@@ -111,6 +111,10 @@ void Renderer::OnRender()
     m_sceneHeight =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(screenH) * scale)), 1, kMaxSceneSize);
     if (m_outputWidth <= 0) SetOutputSize(screenW, screenH);
+    // A hook may change the chain, so walk a copy.
+    const auto passes = m_passes;
+    for (const auto& pass : passes)
+        if (pass && pass->enabled && pass->beforeDraw) pass->beforeDraw();
 
     // Wall time between drawn frames: with a fixed frame time the game's clock says nothing about speed.
     const auto now = std::chrono::steady_clock::now();
