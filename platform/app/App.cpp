@@ -231,11 +231,7 @@ int Run(int argc, char** argv, const GameSetup& setup)
             std::fprintf(stderr, "aegis: unknown scene '%s'\n", options.scene.c_str());
             return 2;
         }
-        if (!options.audioDump.empty() && !Audio::StartDump(options.audioDump))
-        {
-            std::fprintf(stderr, "aegis: cannot write the audio dump '%s'\n", options.audioDump.c_str());
-            return 2;
-        }
+        if (!options.audioDump.empty() && !Audio::StartDump(options.audioDump)) return 2;
         if (!options.inputScript.empty())
         {
             std::string error;
@@ -294,6 +290,7 @@ int Run(int argc, char** argv, const GameSetup& setup)
                          static_cast<double>(options.screenshotAt));
             exitCode = 1;
         }
+        if (!Audio::StopDump()) exitCode = 1;
         engine.Shutdown();
         if (options.stats) figures.Print();
     }

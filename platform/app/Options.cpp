@@ -1,24 +1,74 @@
 #include "platform/app/Options.h"
 
 #include "platform/runtime/Application.h"
+#include "platform/runtime/Log.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <limits>
 
 namespace platform::app
 {
+namespace
+{
+// A value the command line cannot take: one line naming the flag, the value and what is allowed.
+struct BadValue
+{
+    std::string flag, value, allowed;
+};
+
+// Decimal only: "010" is ten and "0x10" is no number.
+template <class T>
+T Whole(const char* flag, const std::string& text, T lo, T hi)
+{
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
+        throw BadValue{flag, text, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)};
+    return v;
+}
+
+float Seconds(const char* flag, const std::string& text, double lo, double hi, const char* allowed)
+{
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+        throw BadValue{flag, text, allowed};
+    return static_cast<float>(v);
+}
+
+void Size(const std::string& text, Options& o)
+{
+    const size_t x = text.find('x');
+    const std::string allowed = "WxH with each side from 16 to 8192, for example 1280x720";
+    if (x == std::string::npos) throw BadValue{"--size", text, allowed};
+    try
+    {
+        o.width = Whole<int>("--size", text.substr(0, x), 16, 8192);
+        o.height = Whole<int>("--size", text.substr(x + 1), 16, 8192);
+    }
+    catch (const BadValue&)
+    {
+        throw BadValue{"--size", text, allowed};
+    }
+    o.sizeSet = true;
+}
+} // namespace
+
 int ParseCommandLine(int argc, char** argv, Options& o)
 {
     CLI::App cli{"Aegis City"};
+    // Numbers are taken as text and read here, decimal only, so every bad value gets the same clear line.
+    std::string fixedDt, seed, frames, at, size;
     cli.add_flag("--headless", o.headless, "Run without window, GPU or audio device");
-    cli.add_option("--fixed-dt", o.fixedDt, "Fixed frame time in seconds; real time becomes virtual")
-        ->expected(0, 1)
-        ->default_str("0.0166667")
-        ->check(CLI::Range(0.0001f, 0.333f));
-    cli.add_option("--seed", o.seed, "Seed of the engine's random generator");
-    cli.add_option("--frames", o.frames, "Exit after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", fixedDt,
+                   "Fixed frame time in seconds (0.0001 to 0.333; alone: 1/60); real time becomes virtual")
+        ->expected(0, 1);
+    cli.add_option("--seed", seed, "Seed of the engine's random generator (0 to 18446744073709551615)");
+    cli.add_option("--frames", frames, "Exit after this many frames");
     cli.add_option("--data-dir", o.dataDir, "Folder of the persistent store");
     cli.add_flag("--dev", o.dev, "Development build behaviour: keep the log, log scene loads");
     cli.add_option("--scene", o.scene, "Boot this scene instead of the splash scene");
@@ -26,15 +76,14 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     for (const auto& p : Device::Profiles()) devices += (devices.empty() ? "" : ", ") + p.name;
     cli.add_option("--device", o.device, "Emulated device: " + devices)
         ->check(CLI::Validator(
-            [](std::string& v) -> std::string {
+            [devices](std::string& v) -> std::string {
                 for (const auto& p : Device::Profiles())
                     if (p.name == v) return {};
-                return "unknown device profile '" + v + "'";
+                return "'" + v + "' is not a device profile; expected one of " + devices;
             },
             "PROFILE"));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
-    cli.add_option("--at", o.screenshotAt, "Seconds of play before the screenshot")->check(CLI::NonNegativeNumber);
-    std::string size;
+    cli.add_option("--at", at, "Seconds of play before the screenshot (0 to 3600)");
     cli.add_option("--size", size, "Window size WxH");
     cli.add_flag("--stats", o.stats, "Print frame statistics at exit");
     cli.add_option("--input-script", o.inputScript, "Scripted input file")->check(CLI::ExistingFile);
@@ -45,16 +94,13 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     try
     {
         cli.parse(argc, argv);
-        if (cli.count("--fixed-dt") && o.fixedDt <= 0) o.fixedDt = 1.0f / 60.0f;
-        if (!size.empty())
-        {
-            char x = 0;
-            std::istringstream in(size);
-            if (!(in >> o.width >> x >> o.height) || x != 'x' || o.width < 16 || o.height < 16 || o.width > 8192 ||
-                o.height > 8192 || !in.eof())
-                throw CLI::ValidationError("--size", "expected WxH, for example 1280x720");
-            o.sizeSet = true;
-        }
+        if (cli.count("--fixed-dt"))
+            o.fixedDt = fixedDt.empty() ? 1.0f / 60.0f
+                                        : Seconds("--fixed-dt", fixedDt, 0.0001, 0.333, "seconds from 0.0001 to 0.333");
+        if (cli.count("--seed")) o.seed = Whole<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
+        if (cli.count("--frames")) o.frames = Whole<long>("--frames", frames, 0, std::numeric_limits<long>::max());
+        if (cli.count("--at")) o.screenshotAt = Seconds("--at", at, 0, 3600, "seconds from 0 to 3600");
+        if (cli.count("--size")) Size(size, o);
     }
     catch (const CLI::CallForHelp& e)
     {
@@ -64,9 +110,20 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     {
         return cli.exit(e);
     }
+    catch (const CLI::ValidationError& e)
+    {
+        std::fprintf(stderr, "aegis: %s\n", e.what());
+        return 2;
+    }
     catch (const CLI::ParseError& e)
     {
         std::fprintf(stderr, "aegis: %s\nRun 'aegis --help' for the options.\n", e.what());
+        return 2;
+    }
+    catch (const BadValue& e)
+    {
+        std::fprintf(stderr, "aegis: %s '%s' is not allowed; expected %s\n", e.flag.c_str(),
+                     Diagnostics::Excerpt(e.value).c_str(), e.allowed.c_str());
         return 2;
     }
     return -1;

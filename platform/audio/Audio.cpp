@@ -27,10 +27,11 @@ int AudioSettings::OutputSampleRate() { return 48000; }
 
 bool Audio::StartDump(const std::string& path) { return Engine::Get().System<AudioSystem>().StartDump(path); }
 
-void Audio::StopDump()
+bool Audio::StopDump()
 {
-    if (!Engine::Exists()) return;
-    if (auto* system = Engine::Get().FindSystem<AudioSystem>()) system->StopDump();
+    if (!Engine::Exists()) return true;
+    auto* system = Engine::Get().FindSystem<AudioSystem>();
+    return !system || system->StopDump();
 }
 
 AudioCapture::AudioCapture()

@@ -20,10 +20,10 @@ namespace Audio
 {
 /// Writes everything the mixer produces from now on to a 16-bit stereo WAV file at `path`,
 /// replacing a dump already running. Finalised by StopDump or at engine shutdown. Needs a running
-/// engine; logs an error and returns false when the file cannot be opened.
+/// engine; says why and returns false when the file cannot be written.
 bool StartDump(const std::string& path);
-/// Finalises the running dump, if any.
-void StopDump();
+/// Finalises the running dump, if any; false (with an error line) when it could not be written whole.
+bool StopDump();
 } // namespace Audio
 
 /// Collects the mixer's output while alive (tests): interleaved stereo at OutputSampleRate().

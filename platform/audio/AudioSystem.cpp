@@ -182,16 +182,24 @@ bool AudioSystem::StartDump(const std::string& path)
 {
     StopDump();
     auto writer = std::make_unique<WavWriter>(path, AudioSettings::OutputSampleRate(), 2);
-    if (!writer->IsOpen())
+    if (!writer->Ok())
     {
-        Log::Error("Audio: cannot write the audio dump '" + path + "'");
+        Diagnostics::Error("cannot write the audio dump '" + path + "': " + writer->Error());
         return false;
     }
     m_dump = std::move(writer);
+    m_dumpPath = path;
     return true;
 }
 
-void AudioSystem::StopDump() { m_dump.reset(); }
+bool AudioSystem::StopDump()
+{
+    if (!m_dump) return true;
+    const bool ok = m_dump->Close();
+    if (!ok) Diagnostics::Error("the audio dump '" + m_dumpPath + "' could not be written: " + m_dump->Error());
+    m_dump.reset();
+    return ok;
+}
 
 void AudioSystem::OnShutdown()
 {

@@ -32,7 +32,8 @@ public:
     AudioListener* ActiveListener() const;
 
     bool StartDump(const std::string& path);
-    void StopDump();
+    /// False (with an error line) when the dump could not be written whole.
+    bool StopDump();
 
 private:
     /// Renders `frames` frames into m_block and advances every voice and mixer by that much.
@@ -47,5 +48,6 @@ private:
     bool m_warnedListeners = false;
     std::unique_ptr<AudioDevice> m_device;
     std::unique_ptr<WavWriter> m_dump;
+    std::string m_dumpPath;
 };
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/audio/WavWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform
@@ -24,10 +26,18 @@ void Put32(std::FILE* f, uint32_t v)
 WavWriter::WavWriter(const std::string& path, int sampleRate, int channels)
     : m_file(std::fopen(path.c_str(), "wb")), m_sampleRate(sampleRate), m_channels(channels)
 {
-    if (m_file) WriteHeader();
+    Check(m_file != nullptr);
+    if (!m_file) return;
+    WriteHeader();
+    Check(std::fflush(m_file) == 0);
 }
 
 WavWriter::~WavWriter() { Close(); }
+
+void WavWriter::Check(bool ok)
+{
+    if (!ok && m_error.empty()) m_error = errno ? std::strerror(errno) : "write failed";
+}
 
 void WavWriter::WriteHeader()
 {
@@ -48,7 +58,7 @@ void WavWriter::WriteHeader()
 
 void WavWriter::Write(const float* samples, size_t count)
 {
-    if (!m_file) return;
+    if (!m_file || !Ok()) return;
     // A WAV file's sizes are 32-bit; stop growing just short of that.
     const size_t channels = static_cast<size_t>(m_channels);
     const size_t room = (0xFFFFFFF0u - 36u - m_dataBytes) / (2 * channels) * channels;
@@ -60,16 +70,18 @@ void WavWriter::Write(const float* samples, size_t count)
         bytes[i * 2] = static_cast<unsigned char>(v & 0xFF);
         bytes[i * 2 + 1] = static_cast<unsigned char>((static_cast<uint16_t>(v) >> 8) & 0xFF);
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), m_file);
+    Check(std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size());
     m_dataBytes += static_cast<uint32_t>(bytes.size());
 }
 
-void WavWriter::Close()
+bool WavWriter::Close()
 {
-    if (!m_file) return;
-    std::fseek(m_file, 0, SEEK_SET);
+    if (!m_file) return Ok();
+    Check(std::fseek(m_file, 0, SEEK_SET) == 0);
     WriteHeader();
-    std::fclose(m_file);
+    Check(std::fflush(m_file) == 0 && !std::ferror(m_file));
+    Check(std::fclose(m_file) == 0);
     m_file = nullptr;
+    return Ok();
 }
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/runtime/Log.h"
+
 namespace platform::Input
 {
 namespace
@@ -48,6 +50,8 @@ bool RunScriptFile(const std::string& path, std::string& error)
 {
     auto script = InputScript::Load(path, error);
     if (!script) return false;
+    script->KeepKnownNames(S().Bindings());
+    for (const std::string& warning : script->Warnings()) Diagnostics::Warning("input script " + path + ": " + warning);
     S().Script().Run(*script);
     return true;
 }

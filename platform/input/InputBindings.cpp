@@ -56,6 +56,19 @@ InputBinding LookAxis(std::string name, MouseAxis mouse, GamepadAxis stick)
 }
 
 // --- Settings document ---
+// Outside text quoted in a warning: scalars cut short, containers never printed (a deeply nested
+// value would take the stack with it).
+std::string Excerpt(const Json& value)
+{
+    switch (value.type())
+    {
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::string: return "\"" + Diagnostics::Excerpt(value.get_ref<const std::string&>()) + "\"";
+    default: return Diagnostics::Excerpt(value.dump());
+    }
+}
+
 class Reader
 {
 public:
@@ -63,7 +76,8 @@ public:
 
     void Warn(std::string_view entry, const std::string& what) const
     {
-        Log::Warning("Input settings " + std::string(m_source) + ": '" + std::string(entry) + "': " + what);
+        Diagnostics::Warning("input settings " + std::string(m_source) + ": '" + Diagnostics::Excerpt(entry) +
+                             "': " + what);
     }
 
     template <class Code>
@@ -81,7 +95,7 @@ public:
             std::optional<Code> code = item.is_string() ? parse(item.get<std::string>()) : std::nullopt;
             if (!code)
             {
-                Warn(entry, "unknown name " + item.dump() + " in " + field);
+                Warn(entry, "unknown name " + Excerpt(item) + " in " + field);
                 continue;
             }
             codes.push_back(*code);
@@ -104,7 +118,7 @@ public:
         else if (std::optional<Code> code = value.is_string() ? parse(value.get<std::string>()) : std::nullopt)
             out = code;
         else
-            Warn(entry, "unknown " + field + " " + value.dump());
+            Warn(entry, "unknown " + field + " " + Excerpt(value));
     }
 
     void Number(std::string_view entry, const std::string& field, const Json& value, float lo, float hi,
@@ -115,13 +129,14 @@ public:
             Warn(entry, field + " must be a number");
             return;
         }
-        const float v = value.get<float>();
-        if ((loOpen ? v <= lo : v < lo) || v >= hi)
+        // Compared as a double: a value beyond float's range must not be converted first.
+        const double v = value.get<double>();
+        if (!(loOpen ? v > lo : v >= lo) || !(v < hi))
         {
-            Warn(entry, field + " out of range: " + value.dump());
+            Warn(entry, field + " out of range: " + Excerpt(value));
             return;
         }
-        out = v;
+        out = static_cast<float>(v);
     }
 
     void Flag(std::string_view entry, const std::string& field, const Json& value, bool& out) const
@@ -168,7 +183,7 @@ public:
         else if (field == "mouseSensitivity")
             Number(n, field, v, 0, 1e6f, true, b.mouseSensitivity);
         else
-            Warn(n, "unknown field '" + field + "'");
+            Warn(n, "unknown field '" + Diagnostics::Excerpt(field) + "'");
     }
 
 private:
@@ -247,14 +262,17 @@ bool InputBindings::ApplyJson(std::string_view text, std::string_view source)
     {
         doc = Json::parse(text);
     }
-    catch (const Json::parse_error& e)
+    catch (const Json::exception& e)
     {
-        Log::Error("Input settings " + std::string(source) + " unreadable, keeping the defaults: " + e.what());
+        // Syntax errors and numbers beyond a double's range alike.
+        Diagnostics::Warning("input settings " + std::string(source) + " unreadable, keeping the defaults: " +
+                             Diagnostics::Excerpt(e.what(), 160));
         return false;
     }
     if (!doc.is_object() || !doc.contains("bindings") || !doc["bindings"].is_object())
     {
-        Log::Error("Input settings " + std::string(source) + ": expected an object with \"bindings\"");
+        Diagnostics::Warning("input settings " + std::string(source) +
+                             ": expected an object with \"bindings\", keeping the defaults");
         return false;
     }
     const Reader reader(source);
@@ -301,7 +319,7 @@ bool InputBindings::ApplyFile(const std::string& path)
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxFileBytes)
     {
-        Log::Error("Input settings " + path + " is too large or unreadable; keeping the defaults");
+        Diagnostics::Warning("input settings " + path + " is larger than 256 KiB or unreadable; keeping the defaults");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -309,7 +327,7 @@ bool InputBindings::ApplyFile(const std::string& path)
     text << in.rdbuf();
     if (!in && !in.eof())
     {
-        Log::Error("Input settings " + path + " could not be read; keeping the defaults");
+        Diagnostics::Warning("input settings " + path + " could not be read; keeping the defaults");
         return false;
     }
     return ApplyJson(text.str(), path);

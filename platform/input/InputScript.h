@@ -7,6 +7,8 @@
 
 namespace platform
 {
+class InputBindings;
+
 /// One line of an input script.
 struct InputScriptStep
 {
@@ -35,7 +37,8 @@ struct InputScriptStep
 ///   at <seconds> click <Object/Path>
 ///   at <seconds> quit
 /// Names may contain spaces ("Mouse X"); a trailing number on a press or hold line is the axis value
-/// (default 1).
+/// (default 1), clamped to -1..1; a line whose value is NaN or infinite is dropped. Lines end in
+/// LF, CRLF or CR; a UTF-8 byte-order mark is skipped.
 class InputScript
 {
 public:
@@ -45,9 +48,17 @@ public:
     /// Parse on a file. [Limit: file <= 1 MiB]
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 
+    /// Drops press, hold and release steps on names `bindings` does not have, with one warning per name.
+    void KeepKnownNames(const InputBindings& bindings);
+
     const std::vector<InputScriptStep>& Steps() const { return m_steps; }
+    /// Lines dropped or changed, as "line N: ...".
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
+    void Warn(int line, const std::string& what);
+
     std::vector<InputScriptStep> m_steps;
+    std::vector<std::string> m_warnings;
 };
 } // namespace platform

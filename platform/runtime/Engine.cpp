@@ -31,6 +31,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config))
     g_engine = this;
     Random::InitState(m_config.seed);
     if (m_config.dev) Log::SetDebugBuild(true);
+    Diagnostics::ResetOnce();
     if (!m_config.dataDir.empty()) Application::SetPersistentDataPath(m_config.dataDir);
     Prefs::Open(Application::PersistentDataPath());
 }

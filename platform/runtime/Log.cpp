@@ -1,6 +1,8 @@
 #include "platform/runtime/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace platform
 {
@@ -15,6 +17,7 @@ struct LogState
     bool debugBuild = true;
 #endif
     std::function<void(LogLevel, std::string_view)> sink;
+    std::set<std::string, std::less<>> saidOnce;
 };
 
 LogState& State()
@@ -50,6 +53,56 @@ bool IsDebugBuild() { return State().debugBuild; }
 void SetDebugBuild(bool debug) { State().debugBuild = debug; }
 void SetSink(std::function<void(LogLevel, std::string_view)> sink) { State().sink = std::move(sink); }
 } // namespace Log
+
+namespace Diagnostics
+{
+namespace
+{
+void Write(LogLevel level, std::string_view line, bool once)
+{
+    LogState& s = State();
+    if (once && !s.saidOnce.emplace(line).second) return;
+    if (s.sink)
+    {
+        s.sink(level, line);
+        return;
+    }
+    std::fprintf(stderr, "aegis: %s: %.*s\n", level == LogLevel::Error ? "error" : "warning",
+                 static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+}
+} // namespace
+
+void Warning(std::string_view line) { Write(LogLevel::Warning, line, false); }
+void Error(std::string_view line) { Write(LogLevel::Error, line, false); }
+void WarningOnce(std::string_view line) { Write(LogLevel::Warning, line, true); }
+void ErrorOnce(std::string_view line) { Write(LogLevel::Error, line, true); }
+
+void ResetOnce() { State().saidOnce.clear(); }
+
+std::string Excerpt(std::string_view text, size_t maxBytes)
+{
+    size_t end = std::min(text.size(), maxBytes);
+    // Never cut a UTF-8 sequence in two.
+    if (end < text.size())
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string out;
+    for (size_t i = 0; i < end; ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F)
+        {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+        else
+            out += static_cast<char>(c);
+    }
+    if (end < text.size()) out += "...";
+    return out;
+}
+} // namespace Diagnostics
 
 LogCapture::LogCapture() : m_previous(State().sink)
 {

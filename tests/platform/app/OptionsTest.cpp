@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@ using namespace platform::app;
 
 namespace
 {
-int Parse(std::vector<std::string> args, Options& o)
+int Parse(std::vector<std::string> args, Options& o, std::string* errors = nullptr)
 {
     args.insert(args.begin(), "aegis");
     std::vector<char*> argv;
@@ -17,7 +18,8 @@ int Parse(std::vector<std::string> args, Options& o)
         argv.push_back(a.data());
     testing::internal::CaptureStderr();
     const int code = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o);
-    testing::internal::GetCapturedStderr();
+    const std::string text = testing::internal::GetCapturedStderr();
+    if (errors) *errors = text;
     return code;
 }
 } // namespace
@@ -50,5 +52,43 @@ TEST(Options, BadInputExitsWithTwo)
     {
         Options o;
         EXPECT_EQ(Parse(args, o), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    }
+}
+
+TEST(Options, NumbersAreDecimalAndKeepTheirFullRange)
+{
+    Options o;
+    ASSERT_EQ(Parse({"--seed", "010", "--frames", "010", "--fixed-dt", "0.02"}, o), -1);
+    EXPECT_EQ(o.seed, 10u) << "not octal";
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_FLOAT_EQ(o.fixedDt, 0.02f);
+    ASSERT_EQ(Parse({"--seed", "18446744073709551615", "--fixed-dt"}, o), -1);
+    EXPECT_EQ(o.seed, 18446744073709551615u);
+    EXPECT_FLOAT_EQ(o.fixedDt, 1.0f / 60.0f) << "--fixed-dt alone is 60 frames a second";
+}
+
+TEST(Options, EveryBadValueGetsOneLineNamingTheFlagTheValueAndWhatIsAllowed)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--at", "nan"}, "--at 'nan' is not allowed; expected seconds from 0 to 3600"},
+        {{"--at", "inf"}, "--at 'inf'"},
+        {{"--at", "-1"}, "--at '-1'"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt 'nan' is not allowed; expected seconds from 0.0001 to 0.333"},
+        {{"--fixed-dt", "0x1"}, "--fixed-dt '0x1'"},
+        {{"--seed", "-1"}, "--seed '-1' is not allowed; expected a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "--seed '18446744073709551616'"},
+        {{"--seed", "0x10"}, "--seed '0x10'"},
+        {{"--frames", "-5"}, "--frames '-5' is not allowed; expected a whole number from 0 to 9223372036854775807"},
+        {{"--frames", "1.5"}, "--frames '1.5'"},
+        {{"--size", "0x10x100"}, "--size '0x10x100' is not allowed; expected WxH"},
+        {{"--device", "toaster"}, "'toaster' is not a device profile; expected one of desktop"},
+    };
+    for (const auto& [args, message] : bad)
+    {
+        Options o;
+        std::string errors;
+        EXPECT_EQ(Parse(args, o, &errors), 2) << args[0] << " " << args[1];
+        EXPECT_NE(errors.find(message), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -58,4 +61,28 @@ TEST(AudioDump, AnUnwritablePathIsReportedAndOutputIsClampedToFullScale)
     a.source->PlayOneShot(ConstantClip(0.75f, kBlock));
     a.world.RunFrames(1);
     EXPECT_EQ(a.capture.Left(0), 1.0f);
+}
+
+TEST(AudioDump, ADumpThatCannotBeWrittenWholeIsAnError)
+{
+    AudioWorld a;
+    EXPECT_FALSE(Audio::StartDump("/dev/full")) << "opens, but the header cannot be written";
+    EXPECT_TRUE(a.world.Log().Contains(LogLevel::Error, "No space left on device"));
+
+    // A disk that fills up during the run: a file size limit makes the later writes fail.
+    const std::string path = a.world.DataDir() + "/run.wav";
+    ASSERT_TRUE(Audio::StartDump(path));
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    a.source->PlayOneShot(ConstantClip(0.5f, kBlock));
+    a.world.RunFrames(30);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(Audio::StopDump());
+    EXPECT_TRUE(a.world.Log().Contains(LogLevel::Error, "could not be written: File too large"));
+    EXPECT_TRUE(Audio::StopDump()) << "nothing left to report";
 }

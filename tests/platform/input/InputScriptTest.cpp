@@ -121,6 +121,48 @@ TEST(ScriptedInput, MalformedLinesAreRejectedWithTheirLineNumber)
     }
 }
 
+TEST(ScriptedInput, EveryLineEndingAndAByteOrderMarkAreRead)
+{
+    for (const char* text : {"at 1 press Jump\nat 2 quit\n", "at 1 press Jump\r\nat 2 quit\r\n", "at 1 press Jump\rat 2 quit\r",
+                             "\xEF\xBB\xBF" "at 1 press Jump\nat 2 quit"})
+    {
+        std::string error;
+        auto script = InputScript::Parse(text, error);
+        ASSERT_TRUE(script) << error;
+        ASSERT_EQ(script->Steps().size(), 2u) << text;
+        EXPECT_EQ(script->Steps()[0].target, "Jump");
+        EXPECT_EQ(script->Steps()[1].line, 2);
+        EXPECT_TRUE(script->Warnings().empty());
+    }
+}
+
+TEST(ScriptedInput, BadValuesAndUnknownNamesAreWarnedAboutWithTheirLine)
+{
+    World w;
+    const std::string path = w.DataDir() + "/play.txt";
+    std::ofstream(path) << "at 0 hold Horizontal 5\n"
+                           "at 0 hold Vertical -2.5\n"
+                           "at 0 press Jump nan\n"
+                           "at 0 hold Mouse X inf\n"
+                           "at 0 press Jmp\n"
+                           "at 1 release Jmp\n"
+                           "at 1 press Fire1\n";
+    std::string error;
+    ASSERT_TRUE(Input::RunScriptFile(path, error)) << error;
+    for (const char* warning : {"play.txt: line 1: value 5 is outside -1..1; using 1",
+                                "play.txt: line 2: value -2.5 is outside -1..1; using -1",
+                                "play.txt: line 3: value 'nan' is not a number; line ignored",
+                                "play.txt: line 4: value 'inf' is not a number; line ignored",
+                                "play.txt: line 5: no input named 'Jmp'; every line naming it is ignored"})
+        EXPECT_TRUE(w.Log().Contains(LogLevel::Warning, warning)) << warning;
+    EXPECT_EQ(w.Log().Count("Jmp"), 1u) << "an unknown name is reported once";
+    w.RunFrames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), -1);
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_EQ(Input::Script().Pending(), 1u) << "only the press of Fire1 is left";
+}
+
 TEST(ScriptedInput, ClicksGoToTheRegisteredHandlerAndAreLoggedWithoutOne)
 {
     World w;

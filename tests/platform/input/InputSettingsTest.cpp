@@ -90,10 +90,41 @@ TEST(InputSettings, UnreadableFileKeepsTheDefaults)
 {
     SettingsWorld s(R"({ "bindings": { "Jump": )");
     World& w = *s.world;
-    EXPECT_TRUE(w.Log().Contains(LogLevel::Error, "unreadable, keeping the defaults"));
+    EXPECT_TRUE(w.Log().Contains(LogLevel::Warning, "unreadable, keeping the defaults"));
     Input::Feed(InputEvent::Key(KeyCode::Space, true));
     w.RunFrames(1);
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
+}
+
+TEST(InputSettings, HostileFilesGiveShortWarningsAndTheDefaultsForWhatIsBad)
+{
+    // 70000 levels of nesting: 140 KB, under the size cap, far past what printing can recurse through.
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    const std::string longName(100000, 'k');
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"bindings": {"Jump": {"label": )" + deep + R"(}, "Interact": {"keys": ["G"]}}})", "label must be text"},
+        {R"({"bindings": {"Jump": {"keys": [)" + deep + R"(]}, "Interact": {"keys": ["G"]}}})", "unknown name a list in keys"},
+        {R"({"bindings": {"Jump": {"gamepadAxis": )" + deep + R"(}, "Interact": {"keys": ["G"]}}})", "unknown gamepadAxis a list"},
+        {R"({"bindings": {"Jump": {"keys": [")" + longName + R"("]}, "Interact": {"keys": ["G"]}}})", "kkk...\" in keys"},
+        {R"({"bindings": {"Jump": {"deadZone": 1e300, "gravity": -1e300}, "Interact": {"keys": ["G"]}}})", "deadZone out of range: 1e+300"},
+        {R"({"bindings": {"Jump": {"keys": ["J"], "sensitivity": 1e400}}})", "unreadable, keeping the defaults"},
+        {"{\"bindings\": {\"Jump\": {\"keys\": [\"\xff\xfe\"]}}}", "unreadable, keeping the defaults"},
+        {"\xff\xfe{\0\"\0b\0", "unreadable, keeping the defaults"},
+    };
+    for (const auto& [text, warning] : cases)
+    {
+        LogCapture log;
+        InputBindings b = InputBindings::Defaults();
+        b.ApplyJson(text, "input.json");
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, warning)) << warning;
+        for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 300u) << warning;
+        EXPECT_EQ(b.Find("Jump")->positive, std::vector{KeyCode::Space}) << warning;
+        EXPECT_EQ(b.Find("Jump")->deadZone, InputBindings::Defaults().Find("Jump")->deadZone) << warning;
+        if (text.find("\"G\"") != std::string::npos)
+        {
+            EXPECT_EQ(b.Find("Interact")->positive, std::vector{KeyCode::G}) << "the good entry still applies";
+        }
+    }
 }
 
 TEST(InputSettings, HelpListsEachActionOnceAndFollowsRemapping)
