@@ -1,5 +1,6 @@
 #include "player/ControllerInputManager.h"
 
+#include "combat/PlayerCombatMechanics.h"
 #include "player/CharacterController.h"
 
 #include "platform/input/Input.h"
@@ -24,6 +25,7 @@ void ControllerInputManager::Start() { Init(); }
 void ControllerInputManager::Init()
 {
     m_Character = GetComponent<CharacterController>();
+    m_CombatMechancis = GetComponent<PlayerCombatMechanics>();
     if (m_Camera && !m_Camera->IsNull()) GetCameraRefference(m_Camera->Value());
 }
 
@@ -72,6 +74,11 @@ void ControllerInputManager::Update()
     }
 
     Interact = Input::GetButtonDown("Interact");
+    if (PlayerCombatMechanics* combat = m_CombatMechancis.Get())
+    {
+        combat->AttackInput = m_AttackInput;
+        combat->Attack();
+    }
 }
 
 void ControllerInputManager::FixedUpdate()

@@ -11,6 +11,7 @@
 namespace game
 {
 class CharacterController;
+class PlayerCombatMechanics;
 
 class ControllerInputManager : public platform::Component
 {
@@ -25,6 +26,7 @@ public:
     /// The camera in use; empty until one is known.
     platform::Ref<platform::Transform> m_Cam;
     platform::Ref<CharacterController> m_Character;
+    platform::Ref<PlayerCombatMechanics> m_CombatMechancis;
     /// The camera's forward direction, normalised (vertical part included).
     platform::Vector3 m_CamForward{0};
     /// The move handed to locomotion.
