@@ -92,6 +92,9 @@ inline constexpr std::string_view WaterName = "Water";
 inline constexpr int Interactable = 10;
 /// The item the hero carries, with all its direct children.
 inline constexpr int Carried = 11;
+/// Fighters' bodies, kept apart so each side's auto-look sees only the other.
+inline constexpr std::string_view PlayerName = "Player";
+inline constexpr std::string_view EnemyName = "Enemy";
 } // namespace game::PhysicsLayers
 
 namespace game::Tags

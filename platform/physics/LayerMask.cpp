@@ -8,7 +8,7 @@ namespace
 {
 constexpr std::array<std::string_view, 32> kNames = {
     "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "HurtBox",
-    "",        "Interactable",  "Carried",
+    "",        "Interactable",  "Carried",       "Player", "Enemy",
 };
 } // namespace
 

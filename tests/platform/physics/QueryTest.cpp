@@ -300,7 +300,8 @@ TEST(LayerMaskTest, NamesNumbersAndMasks)
 {
     const std::pair<const char*, int> named[] = {
         {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-        {"UI", 5},      {"HurtBox", 8},       {"Interactable", 10},  {"Carried", 11}};
+        {"UI", 5},      {"HurtBox", 8},       {"Interactable", 10},  {"Carried", 11},
+        {"Player", 12}, {"Enemy", 13}};
     for (const auto& [name, layer] : named)
     {
         EXPECT_EQ(LayerMask::NameToLayer(name), layer) << name;
