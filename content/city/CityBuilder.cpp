@@ -55,6 +55,8 @@ const char* PieceName(CityPieceKind k)
     case CityPieceKind::Lamp: return "Lamp";
     case CityPieceKind::Prop: return "Prop";
     case CityPieceKind::Tree: return "Tree";
+    case CityPieceKind::Border: return "Border";
+    case CityPieceKind::Edge: return "Edge";
     }
     return "Piece";
 }
@@ -87,14 +89,15 @@ BuiltCity BuildCity(const CityLayout& layout)
         t.SetLocalPosition(p.center);
         t.SetLocalRotation(math::Euler(p.pitch, p.yaw, 0));
         t.SetLocalScale(p.size);
+        if (p.kind == CityPieceKind::Water) g.SetLayer(waterLayer);
+        if (p.solid) g.AddComponent<BoxCollider>();
+        if (p.kind == CityPieceKind::Border) continue;
         const bool emissive = p.kind == CityPieceKind::Lamp && !p.solid;
         const bool round = p.kind == CityPieceKind::Tree && !p.solid;
         auto& r = g.AddComponent<MeshRenderer>(round ? canopy : box, materials.Get(p.color, emissive));
         // Flat ground pieces and water need not cast shadows onto themselves.
         r.castShadows = p.kind != CityPieceKind::Road && p.kind != CityPieceKind::Water &&
                         p.kind != CityPieceKind::Sidewalk && p.kind != CityPieceKind::Ground;
-        if (p.kind == CityPieceKind::Water) g.SetLayer(waterLayer);
-        if (p.solid) g.AddComponent<BoxCollider>();
     }
 
     auto& markers = GameObject::Create("Markers", root.transform());

@@ -40,6 +40,14 @@ const Color kPole{0.25f, 0.25f, 0.28f};
 const Color kLampHead{1.0f, 0.9f, 0.6f};
 const Color kTrunk{0.4f, 0.28f, 0.18f};
 const Color kCanopy{0.2f, 0.45f, 0.2f};
+const Color kParapet{0.58f, 0.55f, 0.5f};
+const Color kBuoy{0.95f, 0.45f, 0.1f};
+// The border walls reach from under the water to well above the tallest roof. [Units: m]
+constexpr float kBorderBottom = -40.0f;
+constexpr float kBorderTop = 400.0f;
+constexpr float kBorderThickness = 2.0f;
+constexpr float kParapetHeight = 1.1f;
+constexpr float kBuoySpacing = 6.0f;
 
 const Color kFacades[] = {
     {0.72f, 0.68f, 0.6f}, {0.55f, 0.6f, 0.68f}, {0.66f, 0.5f, 0.42f}, {0.45f, 0.47f, 0.5f},
@@ -162,6 +170,28 @@ struct Builder
         city.spawnPoints.push_back({c.x, lo.y + deckHeight, (deckLo + hi.z) * 0.5f});
     }
 };
+// Invisible walls round the streets and a stretch of the water, each with something to see where
+// it stands: a parapet along the street edges, a line of buoys out on the water.
+void Borders(Builder& b, float half, float waterLevel, float south)
+{
+    const float height = kBorderTop - kBorderBottom;
+    const float midY = (kBorderTop + kBorderBottom) * 0.5f;
+    const float t = kBorderThickness;
+    const float length = half - south;
+    const float midZ = (half + south) * 0.5f;
+    b.Add(CityPieceKind::Border, {0, midY, half + t * 0.5f}, {2 * half + 2 * t, height, t}, {}, true);
+    b.Add(CityPieceKind::Border, {0, midY, south - t * 0.5f}, {2 * half + 2 * t, height, t}, {}, true);
+    for (const float side : {-1.0f, 1.0f})
+        b.Add(CityPieceKind::Border, {side * (half + t * 0.5f), midY, midZ}, {t, height, length}, {}, true);
+
+    const float p = 0.6f;
+    const float y = kParapetHeight * 0.5f;
+    b.Add(CityPieceKind::Edge, {0, y, half - p * 0.5f}, {2 * half, kParapetHeight, p}, kParapet);
+    for (const float side : {-1.0f, 1.0f})
+        b.Add(CityPieceKind::Edge, {side * (half - p * 0.5f), y, 0}, {p, kParapetHeight, 2 * half - 2 * p}, kParapet);
+    for (float x = -half + kBuoySpacing * 0.5f; x < half; x += kBuoySpacing)
+        b.Add(CityPieceKind::Edge, {x, waterLevel + 0.2f, south + 0.6f}, {0.7f, 0.8f, 0.7f}, kBuoy, false);
+}
 } // namespace
 
 CityLayout GenerateCity(const CitySettings& s, uint64_t seed)
@@ -182,6 +212,8 @@ CityLayout GenerateCity(const CitySettings& s, uint64_t seed)
     b.Add(CityPieceKind::Quay, {0, -1.0f, -half - 1.0f}, {total, 2.0f, 2.0f}, kQuay);
     b.Add(CityPieceKind::Water, {0, city.waterLevel - 0.5f, -half - 2.0f - s.waterWidth * 0.5f},
           {total + 2 * s.waterWidth, 1.0f, s.waterWidth}, kWater);
+
+    Borders(b, half, city.waterLevel, -half - 2.0f - std::clamp(s.seaReach, 0.0f, s.waterWidth));
 
     // Choose a use per block: mostly buildings, a few open places spread over the grid.
     std::vector<BlockUse> uses(static_cast<size_t>(n * n), BlockUse::Buildings);

@@ -24,6 +24,10 @@ enum class CityPieceKind
     Lamp,
     Prop,
     Tree,
+    /// An invisible wall that keeps everyone inside the city.
+    Border,
+    /// The low wall or buoy line that shows where the border stands.
+    Edge,
 };
 
 /// One box of the city. Ramps are boxes pitched by `pitch` degrees about their local X axis.
@@ -58,6 +62,8 @@ struct CitySettings
     float maxBuildingHeight = 64.0f;
     /// Width of the water strip along the south edge. [Units: m]
     float waterWidth = 60.0f;
+    /// How far out from the quay the hero may go on the water before the border. [Units: m]
+    float seaReach = 14.0f;
 };
 
 struct CityLayout

@@ -4,6 +4,7 @@
 #include "content/hero/HeroAssets.h"
 #include "core/TransformVarSet.h"
 #include "player/CharacterAnimation.h"
+#include "player/FallRecovery.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
 
@@ -39,6 +40,8 @@ constexpr float kWalkSpeed = 3;
 constexpr float kRunSpeed = 5;
 // Added on every airborne step: a running jump carries about ten metres. [Units: m/s]
 constexpr float kAirPush = 0.15f;
+// Below this the hero is lost and put back on his last ground. [Units: m]
+constexpr float kFallHeight = -25;
 // The camera's follow target, at the head, looking a little down. [Units: m, degrees]
 constexpr Vector3 kLookAtPoint{0, 1.6f, 0};
 constexpr float kLookAtPitch = 12;
@@ -105,6 +108,8 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
 
     auto& input = hero.AddComponent<game::ControllerInputManager>();
     input.m_Camera = CameraVariable();
+    // Well below the lowest ground of every city (the water lies a little under the streets).
+    hero.AddComponent<game::FallRecovery>().fallHeight = kFallHeight;
 
     auto& publisher = hero.AddComponent<game::TransformVarSet>();
     publisher.Reference = hero.transform();

@@ -48,3 +48,32 @@ TEST(CityBuilder, EnemiesCanReachEverySpawnPointFromTheNavmesh)
         EXPECT_TRUE(NavMesh::SamplePosition(p, hit, 1.0f, NavMesh::AllAreas)) << p.x << "," << p.z;
     }
 }
+
+// Nobody runs, swims or flies out of the city: every way out above the roofs and over the water
+// meets the border, and the water next to the quay stays inside it.
+TEST(CityBuilder, TheCityIsWalledInOnEverySide)
+{
+    test::World w;
+    const CitySettings settings;
+    const CityLayout layout = GenerateCity(settings, 5);
+    w.LoadScene("City", [&] { BuildCity(layout); });
+    w.RunFrames(1);
+    const float half = layout.halfExtent;
+
+    auto borderAlong = [](Vector3 from, Vector3 direction, float reach) {
+        RaycastHit hit;
+        return Physics::Raycast(from, glm::normalize(direction), hit, reach) &&
+               hit.collider->gameObject().Name() == "Border";
+    };
+    for (int i = 0; i < 16; ++i)
+    {
+        const float a = static_cast<float>(i) * 22.5f * math::Deg2Rad;
+        EXPECT_TRUE(borderAlong({0, settings.maxBuildingHeight + 20, 0}, {std::sin(a), 0, std::cos(a)}, half * 1.5f))
+            << "direction " << i;
+    }
+    const Vector3 offQuay{0, layout.waterLevel + 1, -half - 3};
+    EXPECT_TRUE(borderAlong(offQuay, {0, 0, -1}, settings.seaReach + 2));
+    EXPECT_FALSE(borderAlong(offQuay, {0, 0, -1}, settings.seaReach - 4)) << "some water stays reachable";
+    for (const float side : {-1.0f, 1.0f})
+        EXPECT_TRUE(borderAlong(offQuay, {side, 0, 0}, half + 5));
+}
