@@ -3,7 +3,8 @@
 #include "platform/render/FullScreenPass.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/detail/FrameQueues.h"
-#include "platform/render/detail/GlBackend.h"
+#include "platform/render/detail/DrawListBuilder.h"
+#include "platform/render/detail/GlDevice.h"
 #include "platform/render/detail/SceneLists.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Time.h"
@@ -39,7 +40,7 @@ Renderer& Renderer::Get()
 bool Renderer::AttachContext(std::string& error)
 {
     DetachContext();
-    auto gl = std::make_unique<detail::GlBackend>();
+    auto gl = std::make_unique<detail::GlDevice>();
     if (!gl->Init(error)) return false;
     m_gl = std::move(gl);
     return true;
@@ -101,9 +102,13 @@ void Renderer::OnPostLateUpdate()
     }
 }
 
-void Renderer::OnRender()
+const DrawList& Renderer::BuildDrawList()
 {
-    if (!m_gl) return;
+    return Build({});
+}
+
+void Renderer::UpdateSizes()
+{
     const int screenW = std::max(1, Screen::Width()), screenH = std::max(1, Screen::Height());
     const float scale = QualitySettings::RenderScale();
     m_sceneWidth =
@@ -111,11 +116,26 @@ void Renderer::OnRender()
     m_sceneHeight =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(screenH) * scale)), 1, kMaxSceneSize);
     if (m_outputWidth <= 0) SetOutputSize(screenW, screenH);
+}
+
+const DrawList& Renderer::Build(const std::string& overlay)
+{
+    UpdateSizes();
+    const detail::FrameSize size{std::max(1, Screen::Width()), std::max(1, Screen::Height()), m_sceneWidth,
+                                 m_sceneHeight, m_outputWidth, m_outputHeight};
+    detail::DrawListBuilder::Build(*m_lists, *m_queues, m_passes, size, static_cast<float>(Time::UnscaledTime()),
+                                   overlay, m_frame);
+    return m_frame;
+}
+
+void Renderer::OnRender()
+{
+    if (!m_gl) return;
+    UpdateSizes();
     // A hook may change the chain, so walk a copy.
     const auto passes = m_passes;
     for (const auto& pass : passes)
         if (pass && pass->enabled && pass->beforeDraw) pass->beforeDraw();
-
     // Wall time between drawn frames: with a fixed frame time the game's clock says nothing about speed.
     const auto now = std::chrono::steady_clock::now();
     const double frameMs = std::chrono::duration<double, std::milli>(now - m_lastDraw).count();
@@ -130,13 +150,7 @@ void Renderer::OnRender()
                       frameMs, m_sceneWidth, m_sceneHeight);
         overlay = line;
     }
-    const detail::FrameInput input{*m_lists,          *m_queues,
-                                   m_passes,          screenW,
-                                   screenH,           m_sceneWidth,
-                                   m_sceneHeight,     m_outputWidth,
-                                   m_outputHeight,    static_cast<float>(Time::UnscaledTime()),
-                                   std::move(overlay)};
-    m_stats = m_gl->DrawFrame(input);
+    m_stats = m_gl->DrawFrame(Build(overlay));
 }
 
 void Renderer::OnEndFrame()

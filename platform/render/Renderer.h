@@ -1,5 +1,6 @@
 #pragma once
 // The forward renderer: every camera's view of the loaded scenes, the full-screen pass chain, the 2D layer.
+#include "platform/render/DrawList.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Math.h"
 
@@ -17,7 +18,7 @@ namespace detail
 {
 struct SceneLists;
 struct FrameQueues;
-class GlBackend;
+class GlDevice;
 } // namespace detail
 
 /// Figures of one drawn frame.
@@ -31,7 +32,9 @@ struct RenderStats
 };
 
 /// One per engine (Renderer::Get()). Components register themselves when enabled, so it exists headless
-/// too, where it simulates particles and ages debug lines but never touches GL. Frame:
+/// too, where it simulates particles and ages debug lines but never touches GL. Each drawn frame is a
+/// DrawList built here without GL (culling, sorting, batching, shadow fitting), then drawn by the GL
+/// back end:
 /// per camera (ascending depth): shadow map, opaque surfaces (instanced by mesh and material), decals,
 /// transparent surfaces and particles (far to near), debug lines; then the pass chain at the 3D
 /// resolution (screen size x QualitySettings::RenderScale()); then the image scaled to the window and
@@ -78,6 +81,10 @@ public:
     /// Debug lines waiting to be drawn or to expire.
     size_t DebugLineCount() const;
 
+    // --- The front end ---
+    /// Builds this frame's draw list from what is enabled now (works headless, needs no context).
+    const DrawList& BuildDrawList();
+
     // --- Internal: the components' lists and the per-frame queues ---
     detail::SceneLists& Lists() { return *m_lists; }
     detail::FrameQueues& Queues() { return *m_queues; }
@@ -90,7 +97,12 @@ public:
 private:
     std::unique_ptr<detail::SceneLists> m_lists;
     std::unique_ptr<detail::FrameQueues> m_queues;
-    std::unique_ptr<detail::GlBackend> m_gl;
+    /// The 3D image's size for this frame's screen and render scale.
+    void UpdateSizes();
+    const DrawList& Build(const std::string& overlay);
+
+    std::unique_ptr<detail::GlDevice> m_gl;
+    DrawList m_frame;
     std::vector<std::shared_ptr<FullScreenPass>> m_passes;
     RenderStats m_stats;
     int m_outputWidth = 0, m_outputHeight = 0;
