@@ -1,6 +1,7 @@
 #include "content/city/EnvironmentScenes.h"
 
 #include "content/city/CityBuilder.h"
+#include "content/effects/CityMoodSetter.h"
 #include "content/quests/Quests.h"
 
 #include "platform/render/Camera.h"
@@ -22,8 +23,8 @@ const std::vector<EnvironmentDefinition>& Environments()
         downtown.minBuildingHeight = 12.0f;
         downtown.maxBuildingHeight = 90.0f;
         downtown.waterWidth = 40.0f;
-        return std::vector<EnvironmentDefinition>{{"HarbourDistrict", 20261223, harbour},
-                                                  {"Downtown", 7041999, downtown}};
+        return std::vector<EnvironmentDefinition>{{"HarbourDistrict", 20261223, harbour, CityMood::HarbourDusk},
+                                                  {"Downtown", 7041999, downtown, CityMood::DowntownSteel}};
     }();
     return list;
 }
@@ -45,7 +46,10 @@ void RegisterEnvironmentScenes(int firstBuildIndex)
     const auto& envs = Environments();
     for (size_t i = 0; i < envs.size(); ++i)
         SceneManager::Register(envs[i].sceneName, firstBuildIndex + static_cast<int>(i),
-                               [i] { BuildQuests(BuildCity(EnvironmentLayout(i)), i); });
+                               [i] {
+                                   BuildQuests(BuildCity(EnvironmentLayout(i)), i);
+                                   GameObject::Create("CityMood").AddComponent<CityMoodSetter>().mood = Environments()[i].mood;
+                               });
 
     SceneManager::Register("city-preview", firstBuildIndex + static_cast<int>(envs.size()), [] {
         const CityLayout& layout = EnvironmentLayout(0);

@@ -1,6 +1,7 @@
 #pragma once
 // The generated city environments the gameplay scene loads additively, and a preview scene.
 #include "content/city/CityLayout.h"
+#include "content/effects/ScreenEffects.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct EnvironmentDefinition
     std::string sceneName;
     uint64_t seed;
     CitySettings settings;
+    /// The colour grading the gameplay camera takes on in this city.
+    CityMood mood = CityMood::Neutral;
 };
 
 /// The environment scenes, in the order of the environment list ("CurrentScene" indexes it).

@@ -1,3 +1,4 @@
+#include "content/effects/ScreenEffects.h"
 #include "content/hero/HeroAssets.h"
 
 #include "core/TransformListener.h"
@@ -47,6 +48,7 @@ game::CameraManager& BuildRig()
     // The follow target moves in the physics step; damping each frame smooths that out.
     brain.updateMethod = CameraBrain::UpdateMethod::LateUpdate;
     cameraObject.AddComponent<AudioListener>();
+    AddScreenEffects(cameraObject);
     auto& cameraPublisher = cameraObject.AddComponent<game::TransformVarSet>();
     cameraPublisher.Reference = cameraObject.transform();
     cameraPublisher.Hook = CameraVariable();

@@ -1,6 +1,7 @@
 #include "content/hero/HeroTemplates.h"
 
 #include "content/characters/CharacterBuilder.h"
+#include "content/effects/Footsteps.h"
 #include "content/hero/HeroAssets.h"
 #include "core/TransformVarSet.h"
 #include "player/CharacterAnimation.h"
@@ -105,6 +106,8 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     controller.m_GroundCheckDistance = kGroundCheckDistance;
     controller.m_GroundCheckDistanceOffset = kGroundCheckOffset;
     controller.GroundMask = LayerMask::GetMask({"Default", game::PhysicsLayers::WaterName});
+
+    AddFootsteps(animator, look.body);
 
     auto& input = hero.AddComponent<game::ControllerInputManager>();
     input.m_Camera = CameraVariable();

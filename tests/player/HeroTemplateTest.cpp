@@ -7,6 +7,10 @@
 #include "player/CharacterAnimation.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
+#include "effects/StepTrigger.h"
+#include "effects/StepsManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -125,4 +129,54 @@ TEST(HeroTemplate, WalksAtHalfStickRunsOnTheToggleJumpsAndLands)
     s.w.RunFor(1);
     EXPECT_NEAR(s.Speed(), 5, 0.01f) << "running on after the landing";
     EXPECT_NEAR(s.hero->transform().Position().y, 0, 1e-3f);
+}
+
+namespace
+{
+/// Which foot stepped, in order, over `seconds` of play.
+std::string Steps(Street& s, double seconds)
+{
+    auto feet = s.hero->GetComponentsInChildren<game::StepTrigger>();
+    std::string order;
+    bool was[2] = {feet[0]->waitrack, feet[1]->waitrack};
+    const int frames = static_cast<int>(std::lround(seconds / s.w.FrameTime()));
+    for (int i = 0; i < frames; ++i)
+    {
+        s.w.RunFrames(1);
+        for (int f = 0; f < 2; ++f)
+        {
+            if (feet[f]->waitrack && !was[f]) order += f == 0 ? 'L' : 'R';
+            was[f] = feet[f]->waitrack;
+        }
+    }
+    return order;
+}
+} // namespace
+
+TEST(HeroTemplate, FeetStepInTurnOnWalkAndRunAndLeaveDustTracksAndSound)
+{
+    Street s;
+    const auto* manager = s.hero->GetComponent<game::StepsManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(s.hero->GetComponentsInChildren<game::StepTrigger>().size(), 2u);
+    EXPECT_EQ(Steps(s, 1), "") << "standing still";
+
+    Input::Script().Hold("Vertical", 1);
+    s.w.RunFor(0.5);
+    const std::string walk = Steps(s, 3);
+    Input::Script().Press("Run");
+    s.w.RunFor(0.5);
+    const std::string run = Steps(s, 3);
+    for (const std::string* steps : {&walk, &run})
+    {
+        SCOPED_TRACE(*steps);
+        EXPECT_EQ(steps->find("LL"), std::string::npos);
+        EXPECT_EQ(steps->find("RR"), std::string::npos);
+    }
+    EXPECT_GE(walk.size(), 4u);
+    EXPECT_GT(run.size(), walk.size()) << "running steps come quicker";
+    EXPECT_GT(manager->DustInstance()->ParticleCount(), 0);
+    EXPECT_GE(manager->_TrackInstance->ParticleCount(), static_cast<int>(walk.size() + run.size()) - 2);
+    for (const game::StepTrigger* foot : s.hero->GetComponentsInChildren<game::StepTrigger>())
+        EXPECT_TRUE(foot->StepAudio->clip) << "each foot has played a step sound";
 }
