@@ -1,17 +1,25 @@
 #include "player/CharacterController.h"
 
+#include "combat/HitData.h"
+#include "combat/IDamageAble.h"
+#include "core/EventManager.h"
+#include "core/Mev_Analytics.h"
+#include "player/CameraManager.h"
 #include "player/CharacterAnimation.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Debug.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 
+#include <array>
 #include <cmath>
 
 namespace game
@@ -33,6 +41,30 @@ constexpr float kRisingGroundCheck = 0.01f;
 constexpr float kFlyCapsuleHeight = 2;
 constexpr float kFlyCapsuleRadius = 0.8f;
 constexpr float kFlyCapsuleCenterHeight = 0;
+constexpr float kFlyCrossFade = 0.1f;
+// A dive lands when a surface is this close below and both speeds exceed their bounds.
+constexpr float kLandingRay = 2.5f;
+constexpr float kLandingSpeed = 10;
+constexpr float kLandingFallSpeed = -10;
+// Trails show above this forward amount.
+constexpr float kTrailForward = 0.7f;
+// The manual dodge needs this much heading error or vertical input.
+constexpr float kManualDodge = 0.75f;
+// Dodge rays: 10 m ahead from 3 m behind the hero, the side ones 5 m out.
+constexpr float kDodgeRay = 10;
+constexpr float kDodgeBack = -3;
+constexpr float kDodgeSide = 5;
+// Plain flight takes the boost speed above this forward amount.
+constexpr float kFastFly = 0.5f;
+// The landing shockwave.
+constexpr float kImpactRadius = 15;
+constexpr float kImpactDamage = 25;
+constexpr float kImpactShake = 7;
+constexpr double kImpactDelayMs = 100;
+constexpr Vector3 kImpactLocal{0, 0.1f, 0};
+constexpr Vector3 kImpactEuler{-90, 0, 0};
+constexpr Color kRayHit{1, 0.2f, 0.2f, 1};
+constexpr Color kRayMiss{0.2f, 1, 0.2f, 1};
 
 Vector3 Horizontal(const Vector3& v) { return {v.x, 0, v.z}; }
 } // namespace
@@ -42,6 +74,7 @@ void CharacterController::Awake()
     m_Animator = GetComponent<Animator>();
     m_Rigidbody = GetComponent<Rigidbody>();
     m_Capsule = GetComponent<CapsuleCollider>();
+    m_OwnHealth = GetComponent<IDamageAble>();
 
     if (Rigidbody* rb = m_Rigidbody.Get())
     {
@@ -81,7 +114,7 @@ void CharacterController::Move(Vector3 move, bool jump, bool boost)
         m_IsGrounded =
             m_Grounder->Grounded(transform(), m_GroundCheckDistance, m_GroundCheckDistanceOffset, GroundMask, this);
 
-    SetBoost(boost);
+    HandleBoost(boost);
     ScaleCapsule();
 
     if (m_IsGrounded)
@@ -92,8 +125,10 @@ void CharacterController::Move(Vector3 move, bool jump, bool boost)
     m_ForwardAmount = m_Direction.z;
     m_RunAmount = 100 * math::Clamp01(m_Direction.z);
     m_TurnAmount = std::atan2(m_Direction.x, m_Direction.z);
+    m_FlyAmount = m_Direction.z;
 
     ApplyExtraTurnRotation();
+    HandleFlight();
     UpdateAnimator();
     UpdateConstraints();
     if (!Fly()) ClampRotation();
@@ -101,7 +136,13 @@ void CharacterController::Move(Vector3 move, bool jump, bool boost)
 
 void CharacterController::HandleGroundedMovement(bool jump)
 {
-    if (!jump || !m_IsGrounded || Fly()) return;
+    if (!jump) return;
+    if (Fly())
+    {
+        if (Boost()) ManualDodge();
+        return;
+    }
+    if (!m_IsGrounded) return;
     Animator* animator = m_Animator.Get();
     Rigidbody* rb = m_Rigidbody.Get();
     if (animator) animator->CrossFadeInFixedTime(State::Jump, kJumpCrossFade);
@@ -234,8 +275,11 @@ void CharacterController::OnAnimatorMove()
     Vector3 v;
     if (m_IsGrounded && !m_Jumping && dt > 0)
     {
-        // Flight writes its own velocity.
-        if (Fly()) return;
+        if (Fly())
+        {
+            rb->SetVelocity(_boostStartAnim || _stopMove ? Vector3(0) : FlyVelocity());
+            return;
+        }
         Vector3 horizontal;
         if (UseRootMotion || _attackmode)
             horizontal = RootMotionVelocity(dt);
@@ -257,5 +301,238 @@ void CharacterController::OnAnimatorMove()
         v = current + Horizontal(transform().Forward()) * m_ForwardAmount * m_AirMovementSpeed;
     }
     rb->SetVelocity(v);
+}
+
+// --- Flight ---
+
+void CharacterController::CrossFade(std::string_view state)
+{
+    if (Animator* animator = m_Animator.Get()) animator->CrossFade(state, kFlyCrossFade);
+}
+
+void CharacterController::HandleBoost(bool boost)
+{
+    SetBoost(boost);
+    if (!_boostStart && boost && Fly())
+    {
+        _boostStart = true;
+        CrossFade(State::FastMoveStart);
+        OnBoostStarted.Invoke();
+    }
+    if (_boostStart && !boost)
+    {
+        const Animator* animator = m_Animator.Get();
+        const bool landing =
+            animator && animator->GetCurrentAnimatorStateInfo(CharacterAnimation::kBaseLayer).IsName(State::SuperHeroLanding);
+        if (!landing && Fly()) CrossFade(State::FastMoveStop);
+        _boostStart = false;
+    }
+}
+
+void CharacterController::ManualDodge()
+{
+    // The heading error of the previous step decides the side.
+    if (m_TurnAmount > kManualDodge)
+        CrossFade(State::DodgeRight);
+    else if (m_TurnAmount < -kManualDodge)
+        CrossFade(State::DodgeLeft);
+    else if (m_FlyUp > kManualDodge)
+        CrossFade(State::DodgeUp);
+    else if (m_FlyUp < -kManualDodge)
+        CrossFade(State::DodgeDown);
+}
+
+void CharacterController::HandleFlight()
+{
+    Rigidbody* rb = m_Rigidbody.Get();
+    if (rb) rb->SetUseGravity(!Fly());
+    const bool trails = Fly() && m_ForwardAmount > kTrailForward;
+    for (const Ref<GameObject>& trail : Trails)
+        if (GameObject* t = trail.Get()) t->SetActive(trails);
+    if (!Fly()) return;
+
+    m_IsGrounded = true;
+    if (m_Jumping && rb) rb->SetVelocity(Vector3(0));
+
+    // Without a published point the hero keeps his heading.
+    Quaternion aim = transform().Rotation();
+    bool aimAbove = false;
+    if (lookAtPoint && !lookAtPoint->IsNull())
+    {
+        const Vector3 to = lookAtPoint->Value()->Position() - transform().Position();
+        if (glm::length(to) > 1e-4f) aim = math::LookRotation(to);
+        aimAbove = to.y > 0;
+    }
+    FlyGroundCheck();
+    FlyRotation(aim, aimAbove);
+    AutomaticDodge();
+    if (ParticleSystem* dust = groundImpactPart.Get()) dust->transform().SetParent(nullptr);
+}
+
+void CharacterController::FlyGroundCheck()
+{
+    const Vector3 p = transform().Position();
+    RaycastHit hit;
+    const Vector3 groundOrigin = p + Vector3(0, 1, 0);
+    _flyRaycastHit = Physics::Raycast(groundOrigin, Vector3(0, -1, 0), hit, m_FlyGroundCheckDistance, GroundMask,
+                                      QueryTriggerInteraction::Ignore);
+    ParticleSystem* splash = waterParticle.Get();
+    if (_flyRaycastHit)
+    {
+        SetWaterHit(hit.collider->gameObject().Layer() == LayerMask::NameToLayer(PhysicsLayers::WaterName));
+        if (splash)
+        {
+            splash->transform().SetPosition(hit.point);
+            splash->gameObject().SetActive(WaterHit());
+        }
+    }
+    else
+    {
+        SetWaterHit(false);
+        if (splash) splash->gameObject().SetActive(false);
+    }
+    Debug::DrawRay(groundOrigin, Vector3(0, -m_FlyGroundCheckDistance, 0), _flyRaycastHit ? kRayHit : kRayMiss);
+
+    RaycastHit landing;
+    _flySuperHeroLandingRaycastHit = Physics::Raycast(p, Vector3(0, -1, 0), landing, kLandingRay,
+                                                      superHeroLandingMask, QueryTriggerInteraction::Ignore);
+    Debug::DrawRay(p, Vector3(0, -kLandingRay, 0), _flySuperHeroLandingRaycastHit ? kRayHit : kRayMiss);
+    const Rigidbody* rb = m_Rigidbody.Get();
+    if (_flySuperHeroLandingRaycastHit && rb && rb->Velocity().y < kLandingFallSpeed &&
+        glm::length(rb->Velocity()) > kLandingSpeed)
+        SuperHeroLanding(landing.point);
+}
+
+void CharacterController::SuperHeroLanding(const Vector3& at)
+{
+    EventManager::OnSuperHeroLandingInvoke();
+    const Animator* animator = m_Animator.Get();
+    if (animator && !animator->GetCurrentAnimatorStateInfo(CharacterAnimation::kBaseLayer).IsName(State::SuperHeroLanding))
+        CrossFade(State::SuperHeroLanding);
+    transform().SetPosition(at);
+    if (Rigidbody* rb = m_Rigidbody.Get()) rb->SetVelocity(Vector3(0));
+    GroundImpactEffect(this);
+}
+
+void CharacterController::FlyRotation(const Quaternion& aim, bool aimAbove)
+{
+    const float dt = Time::DeltaTime();
+    const Quaternion current = transform().Rotation();
+    const Rigidbody* rb = m_Rigidbody.Get();
+    const float speed = rb ? glm::length(rb->Velocity()) : 0;
+    if (_flyRaycastHit && !_attackmode && !_reaction)
+    {
+        // Cruising near the ground: yaw toward the aim, pitch only up toward a higher one.
+        Quaternion q = aim;
+        if (!aimAbove)
+        {
+            q.x = 0;
+            q.z = 0;
+        }
+        transform().SetRotation(glm::normalize(q));
+    }
+    else if (speed > 0)
+    {
+        const float k = math::Lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, math::Clamp01(m_ForwardAmount));
+        const float factor = math::Clamp01(1 - std::exp(-k * 2 * dt * speed));
+        transform().SetRotation(math::Slerp(current, aim, factor));
+    }
+    else
+    {
+        Quaternion level = current;
+        level.x = 0;
+        level.z = 0;
+        transform().SetRotation(math::Slerp(current, glm::normalize(level), dt));
+    }
+}
+
+void CharacterController::AutomaticDodge()
+{
+    if (!_canflyDodge)
+    {
+        _flyDodgeTimer += Time::DeltaTime();
+        if (_flyDodgeTimer > _flyDodgeTime)
+        {
+            _canflyDodge = true;
+            _flyDodgeTimer = 0;
+        }
+    }
+    if (!Boost() || !_canflyDodge || _superHeroLanding) return;
+
+    const Vector3 p = transform().Position();
+    const Quaternion q = transform().Rotation();
+    const Vector3 forward = transform().Forward();
+    auto clear = [&](Vector3 offset) {
+        const Vector3 origin = p + q * offset;
+        const bool blocked =
+            Physics::Raycast(origin, forward, kDodgeRay, flyObstacletMask, QueryTriggerInteraction::Ignore);
+        Debug::DrawRay(origin, forward * kDodgeRay, blocked ? kRayHit : kRayMiss);
+        return !blocked;
+    };
+    if (clear({0, 0, kDodgeBack})) return;
+    // Cast lazily: the first free side wins, and with every side blocked the hero still breaks right.
+    std::string_view dodge = State::DodgeRight;
+    if (clear({kDodgeSide, 0, kDodgeBack}))
+        dodge = State::DodgeRight;
+    else if (clear({-kDodgeSide, 0, kDodgeBack}))
+        dodge = State::DodgeLeft;
+    else if (clear({0, kDodgeSide, kDodgeBack}))
+        dodge = State::DodgeUp;
+    else if (clear({0, -kDodgeSide, kDodgeBack}))
+        dodge = State::DodgeDown;
+    CrossFade(dodge);
+    _canflyDodge = false;
+}
+
+Vector3 CharacterController::FlyVelocity() const
+{
+    const Transform& t = transform();
+    if (Boost()) return t.Forward() * m_FlyBoostMoveSpeed;
+    const float speed = m_FlyAmount > kFastFly ? m_FlyBoostMoveSpeed : m_FlyMoveSpeed;
+    Vector3 d{m_Direction.x, m_FlyUp, m_Direction.z};
+    if (glm::length(d) > 1) d = glm::normalize(d);
+    return speed * (d.z * t.Forward() + d.x * t.Right() + d.y * t.Up());
+}
+
+void CharacterController::GroundImpactDestruction()
+{
+    const IDamageAble* own = m_OwnHealth.Get();
+    // Hold the victims by handle: a hit may destroy what the next one needs.
+    std::vector<Ref<IDamageAble>> victims;
+    for (Collider* c : Physics::OverlapSphere(transform().Position(), kImpactRadius, ImpactMask))
+        victims.emplace_back(c->gameObject().GetComponent<IDamageAble>());
+    for (const Ref<IDamageAble>& v : victims)
+    {
+        IDamageAble* victim = v.Get();
+        if (!victim || victim == own) continue;
+        HitData hit;
+        hit.Damage = kImpactDamage;
+        hit.Enemy = m_Animator;
+        hit.DamageAnimation = {std::string(State::KnockBack), std::string(State::KnockBack1)};
+        victim->Damage(hit);
+    }
+}
+
+Task<void> CharacterController::GroundImpactEffect(Ref<CharacterController> self)
+{
+    co_await Delay(kImpactDelayMs);
+    if (!self) co_return;
+    Ref<ParticleSystem> dust = self->groundImpactPart;
+    if (ParticleSystem* d = dust.Get())
+    {
+        d->transform().SetParent(&self->transform(), false);
+        d->transform().SetLocalPosition(kImpactLocal);
+        d->transform().SetRotation(math::Euler(kImpactEuler));
+        d->Play();
+    }
+    if (CameraManager* camera = CameraManager::Instance()) camera->Shake(kImpactShake);
+    self->GroundImpactDestruction();
+    co_await Delay(kImpactDelayMs);
+    if (ParticleSystem* d = dust.Get())
+    {
+        d->transform().SetParent(nullptr);
+        d->transform().SetRotation(math::Euler(kImpactEuler));
+    }
+    Mev_Analytics::LogEvent("SuperHeroLanding");
 }
 } // namespace game

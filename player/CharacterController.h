@@ -8,20 +8,27 @@
 
 #include "platform/physics/LayerMask.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Math.h"
+#include "platform/runtime/Task.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace platform
 {
 class Animator;
 class CapsuleCollider;
+class GameObject;
 class ParticleSystem;
 class Rigidbody;
 } // namespace platform
 
 namespace game
 {
+class IDamageAble;
+
 class CharacterController : public platform::Component
 {
 public:
@@ -53,8 +60,28 @@ public:
     float m_GroundCheckDistanceOffset = 0.1f;
     /// What counts as ground.
     int GroundMask = platform::DefaultRaycastLayers;
+
+    // --- Editor values: flight ---
+    /// Surfaces that accept a super-hero landing.
+    int superHeroLandingMask = 0;
+    /// What the landing shockwave can hit.
+    int ImpactMask = 0;
+    /// Obstacles the boosting hero dodges by himself.
+    int flyObstacletMask = 0;
+    /// Length of the near-ground ray in flight; 0 never finds ground (nor water). [Units: m]
+    float m_FlyGroundCheckDistance = 0;
+    /// Plain flight speed. [Units: m/s]
+    float m_FlyMoveSpeed = 20;
+    /// Boost speed. [Units: m/s]
+    float m_FlyBoostMoveSpeed = 60;
+    /// Trail effects, shown while flying forward fast.
+    std::vector<platform::Ref<platform::GameObject>> Trails;
+    /// The landing's dust burst; lives in the world between landings.
+    platform::Ref<platform::ParticleSystem> groundImpactPart;
     /// Splash kept under the hero above water in flight; switched off at creation.
     platform::Ref<platform::ParticleSystem> waterParticle;
+    /// Raised when a boost starts in flight (the start cross-fade), for screen effects.
+    platform::Signal<> OnBoostStarted;
 
     // --- Run-time state ---
     /// Standing on ground (the whole flight counts as grounded).
@@ -82,6 +109,22 @@ public:
     /// The configured ground-check values, kept while the live ones change.
     float m_OrigGroundCheckDistance = 0;
     float m_OrigGroundCheckOffsetDistance = 0;
+    /// The hero's own health, which his area attacks skip.
+    platform::Ref<IDamageAble> m_OwnHealth;
+
+    // --- Run-time state: flight ---
+    /// Local forward part of the move, for the flight speed.
+    float m_FlyAmount = 0;
+    /// Ground within m_FlyGroundCheckDistance below.
+    bool _flyRaycastHit = false;
+    /// A landing surface within 2.5 m below.
+    bool _flySuperHeroLandingRaycastHit = false;
+    /// The boost start cross-fade has played and its stop is pending.
+    bool _boostStart = false;
+    /// The automatic dodge's cool-down. [Units: s]
+    float _flyDodgeTimer = 0;
+    float _flyDodgeTime = 0.25f;
+    bool _canflyDodge = false;
 
     // --- Flight mode ---
     bool Fly() const { return m_Fly; }
@@ -98,6 +141,9 @@ public:
     /// fraction (longer than 1 is normalised).
     void Move(platform::Vector3 move, bool jump, bool boost);
 
+    /// Damages every damageable within 15 m on ImpactMask but the hero: the landing's shockwave.
+    void GroundImpactDestruction();
+
     void Awake() override;
     bool HandlesAnimatorMove() const override { return true; }
     /// Writes the body's velocity from root motion or the configured speeds.
@@ -111,6 +157,17 @@ private:
     void ScaleCapsule();
     void UpdateConstraints();
     void ClampRotation();
+    void HandleBoost(bool boost);
+    void ManualDodge();
+    void HandleFlight();
+    void FlyGroundCheck();
+    void FlyRotation(const platform::Quaternion& aim, bool aimAbove);
+    void AutomaticDodge();
+    void SuperHeroLanding(const platform::Vector3& at);
+    platform::Vector3 FlyVelocity() const;
+    void CrossFade(std::string_view state);
+    /// The landing's dust, camera shake and shockwave, then the analytics line.
+    static platform::Task<void> GroundImpactEffect(platform::Ref<CharacterController> self);
     /// The horizontal velocity of this update's root motion. [Units: m/s]
     platform::Vector3 RootMotionVelocity(float dt) const;
 

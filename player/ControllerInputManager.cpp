@@ -1,6 +1,7 @@
 #include "player/ControllerInputManager.h"
 
 #include "combat/PlayerCombatMechanics.h"
+#include "player/Ability.h"
 #include "player/CharacterController.h"
 
 #include "platform/input/Input.h"
@@ -27,6 +28,22 @@ void ControllerInputManager::Init()
     m_Character = GetComponent<CharacterController>();
     m_CombatMechancis = GetComponent<PlayerCombatMechanics>();
     if (m_Camera && !m_Camera->IsNull()) GetCameraRefference(m_Camera->Value());
+    abilities.clear();
+    for (Ability* a : GetComponentsInChildren<Ability>(false)) abilities.emplace_back(a);
+    AbilitiesInit();
+}
+
+void ControllerInputManager::AbilitiesInit()
+{
+    for (const Ref<Ability>& a : abilities)
+        if (Ability* ability = a.Get()) ability->Init();
+    _abilityInitialized = true;
+}
+
+void ControllerInputManager::AbilitiesHandler()
+{
+    for (const Ref<Ability>& a : abilities)
+        if (Ability* ability = a.Get()) ability->CheckInput();
 }
 
 void ControllerInputManager::GetCameraRefference(Transform* value)
@@ -79,6 +96,7 @@ void ControllerInputManager::Update()
         combat->AttackInput = m_AttackInput;
         combat->Attack();
     }
+    if (_abilityInitialized) AbilitiesHandler();
 }
 
 void ControllerInputManager::FixedUpdate()

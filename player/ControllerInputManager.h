@@ -1,15 +1,18 @@
 #pragma once
 // Turns the touch controls (and the devices feeding the same names) into the hero's commands: a
-// camera-relative move, jump, run and boost for locomotion, and the attack and interact presses.
+// camera-relative move, jump, run and boost for locomotion, the attack and interact presses, and
+// every ability's input check.
 #include "core/TransformVar.h"
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 
 #include <memory>
+#include <vector>
 
 namespace game
 {
+class Ability;
 class CharacterController;
 class PlayerCombatMechanics;
 
@@ -40,12 +43,19 @@ public:
     /// Presses of this frame.
     bool m_AttackInput = false;
     bool Interact = false;
+    /// The abilities on the hero and his active descendants, in hierarchy order.
+    std::vector<platform::Ref<Ability>> abilities;
+    bool _abilityInitialized = false;
 
     // --- Operations ---
     /// Finds the companions and takes the camera. Runs on the first frame.
     void Init();
     /// A non-empty value becomes the camera in use; empty is ignored.
     void GetCameraRefference(platform::Transform* value);
+    /// Initialises every ability once.
+    void AbilitiesInit();
+    /// Each ability's input check of this frame.
+    void AbilitiesHandler();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -19,6 +19,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,7 +44,7 @@ inline std::shared_ptr<platform::AnimatorController> HeroController()
         c->AddFloat(std::string(f));
     for (auto b : {Param::OnGround, Param::IsFlying, Param::Jumping, Param::Interacting, Param::FreezeRotation,
                    Param::BoostStart, Param::StopMove, Param::AttackMode, Param::DamageReceiving,
-                   Param::SuperHeroLanding, Param::Reaction})
+                   Param::SuperHeroLanding, Param::Reaction, Param::Ability})
         c->AddBool(std::string(b));
     auto& layer = c->AddLayer("Base");
     layer.AddState("Idle", std::make_shared<AnimationClip>("Idle", 1.0f, true));
@@ -54,19 +55,28 @@ inline std::shared_ptr<platform::AnimatorController> HeroController()
     clear.name = Param::Jumping;
     clear.value = false;
     land.AddTransition("Idle").ExitTime(1).FixedDuration(0);
+    // Flight states, entered by name only.
+    for (auto state : {State::FastMoveStart, State::FastMoveStop, State::SuperHeroLanding, State::DodgeRight,
+                       State::DodgeLeft, State::DodgeUp, State::DodgeDown})
+        layer.AddState(std::string(state), std::make_shared<AnimationClip>(std::string(state), 0.5f, false));
     return c;
 }
 
-/// Calls Move every physics step with `move` and a one-shot `jump`, as the input component does.
+/// Calls Move every physics step with `move`, a one-shot `jump` and `boost`, as the input
+/// component does; the hooks run just before and after it.
 class MoveDriver : public platform::Component
 {
 public:
     platform::Vector3 move{0};
     bool jump = false;
+    bool boost = false;
+    std::function<void()> beforeMove, afterMove;
     void FixedUpdate() override
     {
-        if (auto* c = GetComponent<CharacterController>()) c->Move(move, jump, false);
+        if (beforeMove) beforeMove();
+        if (auto* c = GetComponent<CharacterController>()) c->Move(move, jump, boost);
         jump = false;
+        if (afterMove) afterMove();
     }
 };
 
