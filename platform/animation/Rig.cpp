@@ -8,22 +8,44 @@
 
 namespace platform
 {
-void Rig::OnEnable() { AnimationSystem::Get().Add(*this); }
+void Rig::OnEnable()
+{
+    m_stale = true;
+    AnimationSystem::Get().Add(*this);
+}
 
 void Rig::OnDisable()
 {
     if (auto* s = Engine::Get().FindSystem<AnimationSystem>()) s->Remove(*this);
 }
 
+const std::vector<Ref<RigConstraint>>& Rig::Constraints()
+{
+    if (m_stale)
+    {
+        m_constraints.clear();
+        for (RigConstraint* c : GetComponentsInChildren<RigConstraint>(true)) m_constraints.emplace_back(*c);
+        m_stale = false;
+    }
+    return m_constraints;
+}
+
 void Rig::Restore()
 {
-    for (RigConstraint* c : GetComponentsInChildren<RigConstraint>(true)) c->Restore();
+    for (const Ref<RigConstraint>& c : Constraints())
+        if (c) c->Restore();
 }
 
 void Rig::Apply()
 {
-    for (RigConstraint* c : GetComponentsInChildren<RigConstraint>())
-        if (c->IsActiveAndEnabled()) c->Apply(m_weight * c->Weight());
+    for (const Ref<RigConstraint>& c : Constraints())
+        if (c && c->IsActiveAndEnabled()) c->Apply(m_weight * c->Weight());
+}
+
+void RigConstraint::TellRigs() const
+{
+    for (const GameObject* g = &gameObject(); g; g = g->Parent())
+        if (Rig* rig = g->GetComponent<Rig>()) rig->ConstraintsChanged();
 }
 
 void MultiAimConstraint::SetConstrainedObject(Transform* bone)

@@ -9,8 +9,11 @@
 namespace platform
 {
 class Transform;
+class RigConstraint;
 
-/// Applies the constraints found on its object and below, every frame after LateUpdate.
+/// Applies the constraints found on its object and below, every frame after LateUpdate. The
+/// constraints are looked up again only after the rig or a constraint below it is enabled or
+/// disabled.
 class Rig final : public Component
 {
 public:
@@ -20,12 +23,19 @@ public:
 
     void Restore();
     void Apply();
+    /// A constraint below was enabled or disabled.
+    void ConstraintsChanged() { m_stale = true; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    /// Constraints on this object and below, in hierarchy order, inactive ones included.
+    const std::vector<Ref<RigConstraint>>& Constraints();
+
     float m_weight = 1;
+    std::vector<Ref<RigConstraint>> m_constraints;
+    bool m_stale = true;
 };
 
 /// A constraint inside a rig. Its effect is scaled by rig weight x constraint weight.
@@ -42,7 +52,12 @@ public:
     /// Drives the bone with total weight `weight` in [0, 1].
     virtual void Apply(float weight) = 0;
 
+    void OnEnable() override { TellRigs(); }
+    void OnDisable() override { TellRigs(); }
+
 private:
+    void TellRigs() const;
+
     float m_weight = 1;
 };
 

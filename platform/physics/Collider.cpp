@@ -2,6 +2,7 @@
 
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/Geometry.h"
+#include "platform/physics/detail/RayTest.h"
 #include "platform/physics/detail/World.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
@@ -123,9 +124,7 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastH
     probe.setWorldTransform(pose);
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     cb.m_flags = detail::kRayFlags;
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), &probe, s->shape.get(),
-                                    pose, cb);
+    detail::RayTestObject(from, to, probe, *s->shape, pose, cb);
     if (!cb.hasHit()) return false;
     hit = detail::MakeHit(*m_state, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * range,
                           detail::ToBt(dir));

@@ -11,53 +11,99 @@ namespace platform
 {
 void Transform::MarkDirty()
 {
-    ++s_changeCount;
     m_hasChanged = true;
-    if (m_worldDirty) return; // descendants are already dirty
-    m_worldDirty = true;
+    if (m_worldDirty && m_renderDirty) return; // watchers were told, descendants are dirty
+    m_worldDirty = m_renderDirty = true;
+    for (TransformWatcher* w : m_watchers) w->OnTransformChanged(*this);
     const GameObject& g = gameObject();
     for (size_t i = 0; i < g.ChildCount(); ++i) g.Child(i).transform().MarkDirty();
 }
 
+void Transform::MarkRenderDirty()
+{
+    if (m_renderDirty) return;
+    m_renderDirty = true;
+    const GameObject& g = gameObject();
+    for (size_t i = 0; i < g.ChildCount(); ++i) g.Child(i).transform().MarkRenderDirty();
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w)
+{
+    auto it = std::find(m_watchers.begin(), m_watchers.end(), &w);
+    if (it != m_watchers.end()) m_watchers.erase(it);
+}
+
+// Setting what is already there changes nothing, so it marks nothing: characters resting on
+// flat ground rewrite their height every step.
 void Transform::SetLocalPosition(const Vector3& p)
 {
+    if (p == m_localPosition) return;
     m_localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q)
 {
-    m_localRotation = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (n == m_localRotation) return;
+    m_localRotation = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s)
 {
+    if (s == m_localScale) return;
     m_localScale = s;
     MarkDirty();
+}
+
+Matrix4 Transform::LocalMatrix() const
+{
+    return glm::translate(Matrix4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+           glm::scale(Matrix4(1), m_localScale);
 }
 
 const Matrix4& Transform::LocalToWorldMatrix() const
 {
     if (m_worldDirty)
     {
-        Matrix4 local = glm::translate(Matrix4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                        glm::scale(Matrix4(1), m_localScale);
         const Transform* parent = Parent();
-        m_world = parent ? parent->LocalToWorldMatrix() * local : local;
+        m_world = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
         m_worldDirty = false;
     }
     return m_world;
 }
 
-Matrix4 Transform::RenderMatrix() const
+void Transform::SetRenderOverride(const Matrix4& world)
 {
-    if (m_hasRenderOverride) return m_renderOverride;
-    const Transform* parent = Parent();
-    if (!parent) return LocalToWorldMatrix();
-    Matrix4 local = glm::translate(Matrix4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                    glm::scale(Matrix4(1), m_localScale);
-    return parent->RenderMatrix() * local;
+    m_renderOverride = world;
+    m_hasRenderOverride = true;
+    m_renderDirty = false; // force the marking down to the descendants
+    MarkRenderDirty();
+}
+
+void Transform::ClearRenderOverride()
+{
+    if (!m_hasRenderOverride) return;
+    m_hasRenderOverride = false;
+    m_renderDirty = false;
+    MarkRenderDirty();
+}
+
+const Matrix4& Transform::RenderMatrix() const
+{
+    if (m_renderDirty)
+    {
+        const Transform* parent = Parent();
+        if (m_hasRenderOverride)
+            m_render = m_renderOverride;
+        else if (!parent)
+            m_render = LocalToWorldMatrix();
+        else
+            m_render = parent->RenderMatrix() * LocalMatrix();
+        m_renderDirty = false;
+    }
+    return m_render;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -164,7 +210,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     else
         e.AddRoot(std::move(owned), self.m_scene);
 
-    m_worldDirty = false; // force MarkDirty to propagate
+    m_worldDirty = m_renderDirty = false; // force MarkDirty to propagate
     MarkDirty();
     if (worldPositionStays)
     {

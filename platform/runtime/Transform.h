@@ -5,9 +5,25 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace platform
 {
+class Transform;
+
+/// Watches transforms for moves, so a module keeps its copies of world poses current by
+/// touching only what moved.
+class TransformWatcher
+{
+public:
+    /// The world pose of `t` may have changed (it or an ancestor moved or was re-parented).
+    /// Called at least once after every change made since `t`'s world matrix was last read.
+    virtual void OnTransformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component
 {
 public:
@@ -65,33 +81,38 @@ public:
 
     // --- Drawing pose ---
     /// World matrix to draw with instead of the simulated one (physics interpolation between steps).
-    void SetRenderOverride(const Matrix4& world)
-    {
-        m_renderOverride = world;
-        m_hasRenderOverride = true;
-    }
-    void ClearRenderOverride() { m_hasRenderOverride = false; }
+    void SetRenderOverride(const Matrix4& world);
+    void ClearRenderOverride();
     /// World matrix for drawing: the override of this transform or its nearest overridden ancestor.
-    Matrix4 RenderMatrix() const;
+    /// Kept until this transform, an ancestor or an override on the way changes.
+    const Matrix4& RenderMatrix() const;
 
     /// Set on every change to this transform or an ancestor; cleared by whoever watches it.
     bool HasChanged() const { return m_hasChanged; }
     void SetHasChanged(bool v) { m_hasChanged = v; }
-    /// Grows on every change to any transform: a watcher that saw the same count knows nothing moved.
-    static uint64_t ChangeCount() { return s_changeCount; }
+
+    // --- Watchers ---
+    /// A watcher is told of changes until removed; remove it before either side goes away.
+    void AddWatcher(TransformWatcher& w) { m_watchers.push_back(&w); }
+    void RemoveWatcher(TransformWatcher& w);
 
 private:
     friend class GameObject;
     void MarkDirty();
+    void MarkRenderDirty();
+    Matrix4 LocalMatrix() const;
 
     Vector3 m_localPosition{0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1};
+    // Invariant: a dirty matrix has dirty matrices below it, so marking stops at a dirty one.
     mutable Matrix4 m_world{1};
     mutable bool m_worldDirty = true;
+    mutable Matrix4 m_render{1};
+    mutable bool m_renderDirty = true;
     bool m_hasChanged = true;
     bool m_hasRenderOverride = false;
     Matrix4 m_renderOverride{1};
-    static inline uint64_t s_changeCount = 0;
+    std::vector<TransformWatcher*> m_watchers;
 };
 } // namespace platform

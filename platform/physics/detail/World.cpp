@@ -1,5 +1,6 @@
 #include "platform/physics/detail/World.h"
 
+#include "platform/physics/detail/RayTest.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -219,6 +220,16 @@ BodyState::BodyState(Rigidbody& r) : owner(r)
     body->setSleepingThresholds(kSleepLinear, kSleepAngular);
 }
 
+void BodyState::OnTransformChanged(Transform&)
+{
+    if (world) world->Moved(*this);
+}
+
+void ColliderState::OnTransformChanged(Transform&)
+{
+    if (world) world->Moved(*this);
+}
+
 btTransform BodyState::Offset() const
 {
     return shapeCollider && shapeCollider->shape ? shapeCollider->shape->Offset()
@@ -258,6 +269,9 @@ World::~World()
     for (ColliderState* c : m_colliders)
     {
         RemoveObject(*c);
+        c->owner.transform().RemoveWatcher(*c);
+        c->world = nullptr;
+        c->queued = false;
         c->registered = false;
         c->body = nullptr;
         c->shapesBody = false;
@@ -265,6 +279,9 @@ World::~World()
     for (BodyState* b : m_bodies)
     {
         RemoveBodyFromWorld(*b);
+        b->owner.transform().RemoveWatcher(*b);
+        b->world = nullptr;
+        b->queued = false;
         b->registered = false;
         b->shapeCollider = nullptr;
         b->body->setCollisionShape(&b->empty);
@@ -291,6 +308,8 @@ void World::Add(ColliderState& c)
     c.registered = true;
     c.index = m_colliders.size();
     m_colliders.push_back(&c);
+    c.world = this;
+    c.owner.transform().AddWatcher(c);
     c.layer = c.owner.gameObject().Layer();
     c.synced = c.owner.transform().LocalToWorldMatrix();
     const Vector3 scale = Decompose(c.synced).scale;
@@ -303,6 +322,10 @@ void World::Remove(ColliderState& c, bool notify)
     BodyState* shaped = c.shapesBody ? c.body : nullptr;
     Detach(c);
     c.registered = false;
+    c.owner.transform().RemoveWatcher(c);
+    c.world = nullptr;
+    if (c.queued) std::erase(m_movedColliders, &c);
+    c.queued = false;
     m_colliders[c.index] = m_colliders.back();
     m_colliders[c.index]->index = c.index;
     m_colliders.pop_back();
@@ -318,6 +341,8 @@ void World::Add(BodyState& b)
     b.registered = true;
     b.index = m_bodies.size();
     m_bodies.push_back(&b);
+    b.world = this;
+    b.owner.transform().AddWatcher(b);
     Transform& t = b.owner.transform();
     b.synced = t.LocalToWorldMatrix();
     const Pose pose = Decompose(b.synced);
@@ -346,6 +371,10 @@ void World::Remove(BodyState& b)
     for (ColliderState* c : m_colliders)
         if (c->body == &b) carried.push_back(c);
     b.registered = false;
+    b.owner.transform().RemoveWatcher(b);
+    b.world = nullptr;
+    if (b.queued) std::erase(m_movedBodies, &b);
+    b.queued = false;
     m_bodies[b.index] = m_bodies.back();
     m_bodies[b.index]->index = b.index;
     m_bodies.pop_back();
@@ -542,18 +571,35 @@ void World::RefreshAllPairs()
 
 // --- Following transforms ---
 
-void World::EnsureSynced()
+void World::Moved(ColliderState& c)
 {
-    if (Transform::ChangeCount() != m_syncedCount) SyncAll();
+    if (c.queued) return;
+    c.queued = true;
+    m_movedColliders.push_back(&c);
 }
 
-void World::SyncAll()
+void World::Moved(BodyState& b)
 {
-    for (size_t i = 0; i < m_bodies.size(); ++i)
-        SyncBody(*m_bodies[i]);
-    for (size_t i = 0; i < m_colliders.size(); ++i)
-        SyncCollider(*m_colliders[i]);
-    m_syncedCount = Transform::ChangeCount();
+    if (b.queued) return;
+    b.queued = true;
+    m_movedBodies.push_back(&b);
+}
+
+void World::EnsureSynced()
+{
+    // Syncing reads transforms and never moves one, so the lists do not grow meanwhile.
+    for (BodyState* b : m_movedBodies)
+    {
+        b->queued = false;
+        SyncBody(*b);
+    }
+    m_movedBodies.clear();
+    for (ColliderState* c : m_movedColliders)
+    {
+        c->queued = false;
+        SyncCollider(*c);
+    }
+    m_movedColliders.clear();
 }
 
 void World::SyncBody(BodyState& b)
@@ -577,35 +623,38 @@ void World::SyncBody(BodyState& b)
 
 void World::SyncCollider(ColliderState& c)
 {
-    if (!c.shapesBody)
-    {
-        const Matrix4& w = c.owner.transform().LocalToWorldMatrix();
-        if (w != c.synced)
-        {
-            c.synced = w;
-            const Pose pose = Decompose(w);
-            if (!SameScale(c.shapeScale, pose.scale))
-                Rebuild(c);
-            else if (c.object && InWorld(*c.object))
-            {
-                c.object->setWorldTransform(pose.transform * c.shape->Offset());
-                m_world->updateSingleAabb(c.object.get());
-            }
-        }
-    }
-    // A new layer may allow or forbid pairs: re-enter the world so the filter sees it.
-    const int layer = c.owner.gameObject().Layer();
-    if (layer == c.layer) return;
-    c.layer = layer;
-    if (c.shapesBody)
-    {
-        RemoveBodyFromWorld(*c.body);
-        AddBodyToWorld(*c.body);
-    }
+    if (c.shapesBody) return; // moves with its body
+    const Matrix4& w = c.owner.transform().LocalToWorldMatrix();
+    if (w == c.synced) return;
+    c.synced = w;
+    const Pose pose = Decompose(w);
+    if (!SameScale(c.shapeScale, pose.scale))
+        Rebuild(c);
     else if (c.object && InWorld(*c.object))
     {
-        RemoveObject(c);
-        AddObject(c);
+        c.object->setWorldTransform(pose.transform * c.shape->Offset());
+        m_world->updateSingleAabb(c.object.get());
+    }
+}
+
+void World::SyncLayers()
+{
+    // Queries read layers live; only the step's pairs need the colliders to re-enter the world.
+    for (ColliderState* c : m_colliders)
+    {
+        const int layer = c->owner.gameObject().Layer();
+        if (layer == c->layer) continue;
+        c->layer = layer;
+        if (c->shapesBody)
+        {
+            RemoveBodyFromWorld(*c->body);
+            AddBodyToWorld(*c->body);
+        }
+        else if (c->object && InWorld(*c->object))
+        {
+            RemoveObject(*c);
+            AddObject(*c);
+        }
     }
 }
 
@@ -672,7 +721,8 @@ void World::WriteBack(BodyState& b)
 
 void World::Step(float dt)
 {
-    SyncAll();
+    EnsureSynced();
+    SyncLayers();
     if (m_pairsStale) RefreshAllPairs();
     m_awake.clear();
     for (BodyState* b : m_bodies)
@@ -805,7 +855,7 @@ bool World::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit*
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
     ClosestRay cb(from, to, mask, HitsTriggers(q));
-    m_world->rayTest(from, to, cb);
+    RayTestWorld(*m_broadphase, from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit)
         *hit = MakeHit(*StateOf(cb.m_collisionObject), cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -823,7 +873,7 @@ std::vector<RaycastHit> World::RaycastAll(const Vector3& origin, const Vector3& 
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
     AllRays cb(mask, HitsTriggers(q));
-    m_world->rayTest(from, to, cb);
+    RayTestWorld(*m_broadphase, from, to, cb);
     std::vector<RaycastHit> hits;
     hits.reserve(cb.hits.size());
     for (const AllRays::Hit& h : cb.hits)

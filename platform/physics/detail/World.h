@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Object.h"
+#include "platform/runtime/Transform.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -55,11 +56,15 @@ struct Shape
 };
 
 struct BodyState;
+class World;
 
-struct ColliderState
+struct ColliderState final : TransformWatcher
 {
     explicit ColliderState(Collider& c) : owner(c) {}
+    void OnTransformChanged(Transform&) override;
     Collider& owner;
+    World* world = nullptr; // while registered
+    bool queued = false;    // waiting in the world's list of moved colliders
     std::unique_ptr<Shape> shape; // nullptr when there is nothing to build (an empty mesh)
     Vector3 shapeScale{0};        // world scale the shape was built for
     bool shapeDirty = true;
@@ -74,10 +79,13 @@ struct ColliderState
     int layer = 0;
 };
 
-struct BodyState
+struct BodyState final : TransformWatcher
 {
     explicit BodyState(Rigidbody& r);
+    void OnTransformChanged(Transform&) override;
     Rigidbody& owner;
+    World* world = nullptr; // while registered
+    bool queued = false;    // waiting in the world's list of moved bodies
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;
     bool registered = false;
@@ -121,6 +129,9 @@ public:
     void Refresh(BodyState& b);
     /// Teleports a body whose transform was moved by hand.
     void SyncBody(BodyState& b);
+    /// Their transforms moved: sync them before the next query or step.
+    void Moved(ColliderState& c);
+    void Moved(BodyState& b);
 
     // --- The frame ---
     void Step(float dt);
@@ -163,10 +174,11 @@ private:
 
     /// Whether two colliders get a broadphase pair (contacts or trigger overlap).
     bool ShouldPair(const ColliderState* a, const ColliderState* b) const;
-    /// Brings every body and collider up to date with its transform, when any transform moved.
+    /// Brings the bodies and colliders whose transforms moved up to date with them.
     void EnsureSynced();
-    void SyncAll();
     void SyncCollider(ColliderState& c);
+    /// Re-enters colliders whose object changed layer, so the pair filter sees it.
+    void SyncLayers();
     void BuildShape(ColliderState& c, const Vector3& scale);
     BodyState* FindBody(const ColliderState& c) const;
     void Attach(ColliderState& c, BodyState* body);
@@ -197,7 +209,8 @@ private:
     std::vector<Pair> m_pairs;    // trigger pairs touching as of the last delivery, sorted
     std::vector<Pair> m_touching; // scratch: trigger pairs touching after this step
     std::vector<char> m_awake;    // scratch: which bodies were awake before this step
-    uint64_t m_syncedCount = ~0ull;
+    std::vector<ColliderState*> m_movedColliders;
+    std::vector<BodyState*> m_movedBodies;
     bool m_pairsStale = false;
     bool m_shuttingDown = false;
 

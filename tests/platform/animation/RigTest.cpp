@@ -87,3 +87,27 @@ TEST(Rig, FollowsAMovingTarget)
     w.RunFrames(1);
     EXPECT_NEAR(l.Turn(), -90, 0.1f);
 }
+
+TEST(Rig, PicksUpConstraintsAddedDisabledOrDestroyedWhileItRuns)
+{
+    World w;
+    Looker l = MakeLooker(w);
+    w.RunFrames(1);
+    EXPECT_NEAR(l.Turn(), 90, 0.1f);
+    l.aim->SetEnabled(false);
+    w.RunFrames(1);
+    EXPECT_NEAR(l.Turn(), 0, 0.1f) << "a disabled constraint hands the bone back";
+
+    // A second constraint, added at run time on the same bone, aims it alone.
+    auto& second = GameObject::Create("SecondAim", l.rig->transform()).AddComponent<MultiAimConstraint>();
+    second.SetConstrainedObject(l.head());
+    second.AddSource(*l.target);
+    second.SetLimit(30);
+    w.RunFrames(1);
+    EXPECT_NEAR(l.Turn(), 30, 0.1f);
+
+    DestroyImmediate(&second.gameObject());
+    l.aim->SetEnabled(true);
+    w.RunFrames(1);
+    EXPECT_NEAR(l.Turn(), 90, 0.1f);
+}

@@ -175,6 +175,70 @@ TEST(QueryTest, RaysAndSweepsIgnoreCollidersTheyStartIn)
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.1f)), std::vector<std::string>{"Around"});
 }
 
+TEST(QueryTest, RaysMeetBoxesSpheresAndCapsulesWhereTheirSurfacesAre)
+{
+    World world;
+    world.LoadScene("s",
+                    []
+                    {
+                        MakeBox("Box", {0, 0, 0}, {2, 2, 2});
+                        MakeBox("Turned", {20, 0, 0}, {2, 2, 2}).transform().SetRotation(math::Euler(0, 45, 0));
+                        GameObject& ball = GameObject::Create("Ball");
+                        ball.transform().SetPosition({0, 0, 10});
+                        ball.AddComponent<SphereCollider>().SetRadius(1);
+                        // Radius 0.5 around a 2 m segment: upright, and lying along X.
+                        for (const int axis : {1, 0})
+                        {
+                            GameObject& g = GameObject::Create(axis == 1 ? "Upright" : "Lying");
+                            g.transform().SetPosition(axis == 1 ? Vector3(10, 0, 0) : Vector3(10, 0, 10));
+                            auto& capsule = g.AddComponent<CapsuleCollider>();
+                            capsule.SetRadius(0.5f);
+                            capsule.SetHeight(3);
+                            capsule.SetDirection(axis);
+                        }
+                    });
+    struct Case
+    {
+        const char* what;
+        Vector3 origin, direction;
+        float length;
+        const char* hits; // nullptr: nothing
+        float distance;
+        Vector3 normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"box face", {-5, 0, 0}, {1, 0, 0}, 100, "Box", 4, {-1, 0, 0}},
+        {"box face a centimetre from its corner", {-5, 0.99f, 0.99f}, {1, 0, 0}, 100, "Box", 4, {-1, 0, 0}},
+        {"past the box corner", {-5, 1.01f, 1.01f}, {1, 0, 0}, 100, nullptr, 0, {}},
+        {"ray ending short of the box", {-5, 0, 0}, {1, 0, 0}, 3.9f, nullptr, 0, {}},
+        {"turned box face", {20.3f, 0, -5}, {0, 0, 1}, 100, "Turned", 5.3f - std::sqrt(2.0f), {s, 0, -s}},
+        {"sphere, off centre", {0.6f, 0, 5}, {0, 0, 1}, 100, "Ball", 4.2f, {0.6f, 0, -0.8f}},
+        {"capsule side", {5, 0.5f, 0}, {1, 0, 0}, 100, "Upright", 4.5f, {-1, 0, 0}},
+        {"capsule top from above", {10, 10, 0}, {0, -1, 0}, 100, "Upright", 8.5f, {0, 1, 0}},
+        {"capsule cap from the side", {5, 1.3f, 0}, {1, 0, 0}, 100, "Upright", 4.6f, {-0.8f, 0.6f, 0}},
+        {"capsule cap along its axis, off it", {10.3f, 10, 0}, {0, -1, 0}, 100, "Upright", 8.6f, {0.6f, 0.8f, 0}},
+        {"lying capsule's end from above", {11.2f, 5, 10}, {0, -1, 0}, 100, "Lying", 5 - std::sqrt(0.21f),
+         {0.4f, std::sqrt(0.84f), 0}},
+        {"from inside a capsule, through it", {10, 0, 0}, {-1, 0, 0}, 100, "Box", 9, {1, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit, c.length);
+        ASSERT_EQ(found, c.hits != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->Name(), c.hits);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::length(hit.normal - c.normal), 0, 1e-4f);
+        // The collider's own ray test agrees with the world's.
+        RaycastHit own;
+        ASSERT_TRUE(hit.collider->Raycast(c.origin, c.direction, own, c.length));
+        EXPECT_NEAR(own.distance, hit.distance, 1e-6f);
+    }
+}
+
 TEST(QueryTest, MeshIsHitFromEitherSideOnceWithTheNormalFacingTheRay)
 {
     World world;
