@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Prefs.h"
+#include "platform/vendor/SandboxAnalytics.h"
 
 namespace TovikAds
 {
@@ -65,9 +67,41 @@ std::string TovikAnalytics::Filter(std::string_view text)
     return ReplaceDisallowed(TrimLeading(text));
 }
 
-// The analytics service itself is not wired in yet, so the event reaches the log only.
+void TovikAnalytics::Start()
+{
+    platform::Prefs::SetInt("Session", platform::Prefs::GetInt("Session", 0) + 1);
+    InitCrashlytics();
+}
+
+void TovikAnalytics::InitCrashlytics()
+{
+    using namespace platform::vendor;
+    platform::Engine* engine = &platform::Engine::Get();
+    platform::Ref<TovikAnalytics> self = this;
+    // The check completes on a worker thread; its outcome waits for the main thread.
+    SandboxAnalytics::Get().CheckAndFixDependenciesAsync([engine, self](DependencyStatus status) {
+        engine->PostToMainThread([self, status] {
+            if (!self) return;
+            if (status == DependencyStatus::Available)
+                SandboxAnalytics::Get().DefaultInstance();
+            else
+                platform::Log::Error("Could not resolve all analytics dependencies: " +
+                                     std::string(StatusName(status)));
+        });
+    });
+    SandboxAnalytics::Get().SetLogLevel(AnalyticsLogLevel::Debug);
+}
+
 void TovikAnalytics::LogEvent(std::string_view text)
 {
+    const std::string name = Filter(text);
+    platform::vendor::SandboxAnalytics::Get().LogEvent(name);
+    platform::Log::Info(name);
+}
+
+void TovikAnalytics::CrashlyticsEvent(std::string_view text)
+{
+    platform::vendor::SandboxAnalytics::Get().CrashLog(text);
     platform::Log::Info(Filter(text));
 }
 } // namespace TovikAds

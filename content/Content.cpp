@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/ads/AdsContent.h"
 #include "content/audio/AudioGallery.h"
 #include "content/autoplay/Autoplay.h"
 #include "content/characters/CharacterGallery.h"
@@ -18,6 +19,7 @@ namespace content
 void Register(platform::Engine& engine, const platform::app::Options& options)
 {
     RegisterCore(engine);
+    RegisterAds(engine, options);
     RegisterHeroContent();
     // Splash (build index 0, boots first), StartScreen and GamePlay with its gameplay services.
     RegisterFlowScenes(&AddGameplayServices);

@@ -1,5 +1,6 @@
 #include "content/quests/Hud.h"
 
+#include "content/ads/AdsContent.h"
 #include "content/audio/Sounds.h"
 #include "content/scenes/FlowUi.h"
 #include "flow/CoinsText.h"
@@ -8,6 +9,7 @@
 #include "quests/QuestUIManager.h"
 #include "quests/UIManager.h"
 
+#include "ads/GDPRManager.h"
 #include "platform/hud/HUDNavigationCanvas.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/GameObject.h"
@@ -338,11 +340,16 @@ constexpr float kSliderRow = 94;
 
 void BuildPanels(Transform& root, game::UIManager& ui, Buttons& keys)
 {
-    Panel pause = MakePanel(root, "PausePanel", "PAUSED", flowui::kGold, Rows(3) + kRowGap + kSliderRow);
+    Panel pause = MakePanel(root, "PausePanel", "PAUSED", flowui::kGold, Rows(4) + kRowGap + kSliderRow);
     keys.resume = PanelButton(pause, ui, "ResumeButton", "RESUME", kGreen, [&ui] { ui.PauseGame(false); });
     PanelButton(pause, ui, "RestartButton", "RESTART QUEST", DefaultControls::kButtonColor,
                 [&ui] { ui.RestartCurrentQuest(); });
     PanelButton(pause, ui, "HomeButton", "START SCREEN", kRed, [&ui] { ui.GoToStartScreen(); });
+    // The form freezes the game itself and resumes it when dismissed, so the pause ends first.
+    PanelButton(pause, ui, "PrivacyButton", "PRIVACY OPTIONS", kGrey, [&ui] {
+        ui.PauseGame(false);
+        if (auto* consent = TovikAds::GDPRManager::Instance()) consent->ShowPolicy();
+    });
     ui.cameraSensitivitySlider = SensitivitySlider(pause);
     pause.object->SetActive(false);
     ui.pausePanel = pause.object;
@@ -430,5 +437,6 @@ void BuildGameplayHud()
     keys.buttons.pause = *hudButtons.pause;
     keys.buttons.hint = *hudButtons.hint;
     BuildPanels(panels.transform(), ui, keys.buttons);
+    BuildForcedAdTimer(panels.transform());
 }
 } // namespace content

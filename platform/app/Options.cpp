@@ -90,6 +90,9 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play the game");
     cli.add_flag("--bench", o.bench, "Run the frame-cost benchmark");
     cli.add_option("--audio-dump", o.audioDump, "Write what the mixer produced to a WAV file");
+    cli.add_option("--ads-profile", o.adsProfile, "Sandbox ads: always, never, flaky or slow")
+        ->check(CLI::IsMember({"always", "never", "flaky", "slow"}));
+    cli.add_flag("--remove-ads", o.removeAds, "Development: ads removed, as after a purchase (rewarded ads stay)");
 
     try
     {

@@ -32,6 +32,10 @@ struct Options
     bool autoplay = false;
     bool bench = false;
     std::string audioDump;
+    /// Sandbox ad profile: "always", "never", "flaky" or "slow" (empty: the data folder's settings).
+    std::string adsProfile;
+    /// Development: ads removed, as a purchase would.
+    bool removeAds = false;
 };
 
 /// Parses argv. Returns an exit code when the program should stop (help: 0, bad input: 2, with a

@@ -104,8 +104,13 @@ void Engine::Frame()
         m_lastWall = now;
     }
     unscaled = std::min(unscaled, t.maximumDeltaTime);
-    t.unscaledDeltaTime = unscaled;
     t.realtime += unscaled;
+    if (m_held)
+    {
+        HeldFrame();
+        return;
+    }
+    t.unscaledDeltaTime = unscaled;
     t.unscaledTime += unscaled;
     t.deltaTime = unscaled * t.timeScale;
     t.time += t.deltaTime;
@@ -159,6 +164,18 @@ void Engine::Frame()
     FinishLoads();
     CompactBehaviours();
     Prefs::Tick(t.realtime);
+    ForEachSystem([&](EngineSystem& s) { s.OnEndFrame(); });
+}
+
+void Engine::HeldFrame()
+{
+    m_time.unscaledDeltaTime = 0;
+    m_time.deltaTime = 0;
+    ForEachSystem([&](EngineSystem& s) { s.OnUIEvents(); });
+    ForEachSystem([&](EngineSystem& s) { s.OnPostLateUpdate(); });
+    if (!m_config.headless)
+        ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
+    Prefs::Tick(m_time.realtime);
     ForEachSystem([&](EngineSystem& s) { s.OnEndFrame(); });
 }
 

@@ -80,6 +80,12 @@ public:
     void Frame();
     bool QuitRequested() const { return m_quitRequested; }
     void RequestQuit() { m_quitRequested = true; }
+    /// While held (a system activity such as a full-screen ad covers the game), frames only read
+    /// input, deliver UI events, run the systems' post-update and render steps and end: game time,
+    /// unscaled frame time (so audio and tweens), physics, updates, routines and tasks stand still,
+    /// while real time runs on. The time scale is not touched.
+    void SetHeld(bool held) { m_held = held; }
+    bool Held() const { return m_held; }
     /// Destroys every object (OnDisable, OnDestroy), frees routines and tasks, closes the store.
     void Shutdown();
 
@@ -160,6 +166,7 @@ public:
     std::vector<SceneData*> SearchOrder() const;
 
 private:
+    void HeldFrame();
     void RunPendingStarts();
     void ForEachBehaviour(int list, void (Component::*fn)());
     void CompactBehaviours();
@@ -189,6 +196,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::shared_ptr<const std::vector<EngineSystem*>> m_systemOrder;
     bool m_quitRequested = false;
+    bool m_held = false;
     bool m_shutDown = false;
     TimeState m_time;
     double m_lastWall = -1;

@@ -76,11 +76,17 @@ TEST(Mev_AdsCalling, WithoutAnOrchestratorRequestsDoNothingAndAdsCountAsRemoved)
     EXPECT_TRUE(w.Log().Lines().empty());
     EXPECT_TRUE(game::Mev_AdsCalling::isAdsPurchased());
 
-    w.LoadScene("Ads", [] { GameObject::Create("TovikAds").AddComponent<TovikAds::AdsManager>(); });
+    w.LoadScene("Ads", [] {
+        auto& ads = GameObject::Create("TovikAds");
+        ads.AddComponent<TovikAds::AdsManager>().AssignOrder();
+        ads.AddComponent<TovikAds::TovikAnalytics>();
+    });
     EXPECT_FALSE(game::Mev_AdsCalling::isAdsPurchased()) << "the orchestrator reads RemoveAds, absent as 0";
+    game::Mev_AdsCalling::ShowAds();
+    EXPECT_EQ(w.Log().Count("Inter_Failed"), 1u) << "the request reached the orchestrator; no network is ready";
     Prefs::SetInt("RemoveAds", 1);
     EXPECT_TRUE(game::Mev_AdsCalling::isAdsPurchased());
     game::Mev_AdsCalling::ShowAds();
-    EXPECT_TRUE(w.Log().Contains("interstitial not shown"));
+    EXPECT_EQ(w.Log().Count("Inter_Failed"), 1u) << "removed ads refuse interstitials";
 }
 } // namespace

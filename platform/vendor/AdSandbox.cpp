@@ -1,0 +1,144 @@
+#include "platform/vendor/AdSandbox.h"
+
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Time.h"
+#include "platform/vendor/FullScreenAdOverlay.h"
+#include "platform/vendor/SandboxAdNetwork.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace platform::vendor
+{
+namespace
+{
+void ReadProfileFields(const nlohmann::json& j, SandboxProfile& p)
+{
+    p.fillRate = std::clamp(j.value("fillRate", p.fillRate), 0.0, 1.0);
+    p.minLatency = std::max(0.0, j.value("minLatency", p.minLatency));
+    p.maxLatency = std::max(p.minLatency, j.value("maxLatency", p.maxLatency));
+    p.showFailureRate = std::clamp(j.value("showFailureRate", p.showFailureRate), 0.0, 1.0);
+    p.rewardCompletion = std::clamp(j.value("rewardCompletion", p.rewardCompletion), 0.0, 1.0);
+    p.consentRegion = j.value("consentRegion", p.consentRegion);
+    p.consentUpdateError = j.value("consentUpdateError", p.consentUpdateError);
+    p.autoClose = j.value("autoClose", p.autoClose);
+}
+} // namespace
+
+AdSandbox& AdSandbox::Get()
+{
+    return Engine::Get().System<AdSandbox>();
+}
+
+AdSandbox::AdSandbox() : m_random(Engine::Get().Config().seed * 0x9E3779B97F4A7C15ull + 17)
+{
+    const std::string dir = Application::PersistentDataPath();
+    if (!dir.empty())
+    {
+        const auto path = std::filesystem::path(dir) / "ads_sandbox.json";
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) LoadSettings(path.string());
+    }
+}
+
+AdSandbox::~AdSandbox() = default;
+
+bool AdSandbox::UsePreset(std::string_view name)
+{
+    auto preset = SandboxProfile::Preset(name);
+    if (!preset) return false;
+    // Keep the settings that are not about fill and timing.
+    preset->consentRegion = m_profile.consentRegion;
+    preset->consentUpdateError = m_profile.consentUpdateError;
+    preset->autoClose = m_profile.autoClose;
+    m_profile = *preset;
+    for (auto& [letter, network] : m_networks) network->profile = m_profile;
+    return true;
+}
+
+void AdSandbox::LoadSettings(const std::string& path)
+{
+    try
+    {
+        std::ifstream in(path);
+        const nlohmann::json j = nlohmann::json::parse(in);
+        if (j.contains("profile") && !UsePreset(j.at("profile").get<std::string>()))
+            Log::Warning("Ads sandbox: unknown profile '" + j.at("profile").get<std::string>() + "'");
+        if (j.contains("seed")) m_random.seed(j.at("seed").get<uint64_t>());
+        ReadProfileFields(j, m_profile);
+        for (auto& [letter, network] : m_networks) network->profile = m_profile;
+        if (j.contains("networks"))
+            for (const auto& [letter, fields] : j.at("networks").items())
+                ReadProfileFields(fields, Network(letter).profile);
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error("Ads sandbox: cannot read " + path + ": " + e.what());
+    }
+}
+
+SandboxAdNetwork& AdSandbox::Network(std::string_view letter, std::string_view displayName)
+{
+    auto it = m_networks.find(letter);
+    if (it == m_networks.end())
+        it = m_networks
+                 .emplace(std::string(letter),
+                          std::make_unique<SandboxAdNetwork>(*this, std::string(letter),
+                                                             std::string(displayName.empty() ? letter : displayName),
+                                                             m_profile))
+                 .first;
+    return *it->second;
+}
+
+double AdSandbox::Now() const
+{
+    return Time::RealtimeSinceStartup();
+}
+
+double AdSandbox::Random01()
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
+}
+
+void AdSandbox::After(double seconds, std::function<void()> fn)
+{
+    m_pending.push_back({Now() + std::max(0.0, seconds), m_seq++, std::move(fn)});
+}
+
+void AdSandbox::Open(std::unique_ptr<FullScreenAdOverlay> overlay)
+{
+    m_fullScreen = std::move(overlay);
+    Engine::Get().SetHeld(true);
+}
+
+void AdSandbox::OnPostLateUpdate()
+{
+    const double now = Now();
+    if (m_fullScreen && m_fullScreen->Tick(now))
+    {
+        m_fullScreen.reset();
+        Engine::Get().SetHeld(false);
+    }
+    if (Engine::Get().Held()) return;
+    // Due events in the order they were queued; events queued meanwhile wait for the next frame.
+    std::vector<Pending> due;
+    auto split = std::stable_partition(m_pending.begin(), m_pending.end(),
+                                       [now](const Pending& p) { return p.due > now; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(m_pending.end()));
+    m_pending.erase(split, m_pending.end());
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (auto& p : due) p.fn();
+}
+
+void AdSandbox::OnShutdown()
+{
+    m_pending.clear();
+    m_fullScreen.reset();
+    m_networks.clear();
+}
+} // namespace platform::vendor

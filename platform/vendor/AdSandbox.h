@@ -1,0 +1,70 @@
+#pragma once
+// The sandbox behind the ad-network clients: its profile, its clock and random numbers, the event
+// queue that reaches the game, and the one full-screen ad on screen at a time, which holds the game
+// as a phone's system does.
+#include "platform/runtime/Engine.h"
+#include "platform/vendor/SandboxProfile.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::vendor
+{
+class SandboxAdNetwork;
+class FullScreenAdOverlay;
+
+class AdSandbox final : public EngineSystem
+{
+public:
+    /// The running engine's sandbox; reads "ads_sandbox.json" in the data folder when first used.
+    static AdSandbox& Get();
+    AdSandbox();
+    ~AdSandbox() override;
+
+    // --- Profile ---
+    /// The profile new networks start from.
+    SandboxProfile& Profile() { return m_profile; }
+    /// Switches every network to a preset; false for an unknown name.
+    bool UsePreset(std::string_view name);
+    /// Reads a settings file: {"profile": name, "seed": n, "consentRegion": r, "autoClose": b,
+    /// "networks": {"A": {"fillRate": x, ...}}}. Logs and ignores a malformed file.
+    void LoadSettings(const std::string& path);
+
+    // --- Networks, by their letter ---
+    SandboxAdNetwork& Network(std::string_view letter, std::string_view displayName = {});
+
+    // --- Shared by the sandbox clients ---
+    double Now() const;
+    /// [Limit: 0..1]
+    double Random01();
+    /// Runs `fn` on the main thread once `seconds` of real time have passed and the game is not held.
+    void After(double seconds, std::function<void()> fn);
+    /// The full-screen ad on screen, if any.
+    bool FullScreenOpen() const { return m_fullScreen != nullptr; }
+    /// Covers the screen with `overlay` and holds the game until it closes.
+    void Open(std::unique_ptr<FullScreenAdOverlay> overlay);
+
+    int Order() const override { return 950; }
+    void OnPostLateUpdate() override;
+    void OnShutdown() override;
+
+private:
+    struct Pending
+    {
+        double due;
+        uint64_t seq;
+        std::function<void()> fn;
+    };
+    SandboxProfile m_profile;
+    std::mt19937_64 m_random;
+    std::map<std::string, std::unique_ptr<SandboxAdNetwork>, std::less<>> m_networks;
+    std::vector<Pending> m_pending;
+    uint64_t m_seq = 0;
+    std::unique_ptr<FullScreenAdOverlay> m_fullScreen;
+};
+} // namespace platform::vendor

@@ -1,0 +1,65 @@
+#include "platform/vendor/BannerOverlay.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vendor/OverlayUi.h"
+#include "platform/vendor/SandboxAdNetwork.h"
+
+namespace platform::vendor
+{
+namespace
+{
+constexpr float kCanvasPerDp = 2.0f;
+
+Vector2 Anchor(BannerPosition p)
+{
+    switch (p)
+    {
+    case BannerPosition::Top: return {0.5f, 1};
+    case BannerPosition::Bottom: return {0.5f, 0};
+    case BannerPosition::BottomLeft: return {0, 0};
+    case BannerPosition::BottomRight: return {1, 0};
+    case BannerPosition::TopLeft: return {0, 1};
+    case BannerPosition::TopRight: return {1, 1};
+    case BannerPosition::Center: return {0.5f, 0.5f};
+    }
+    return {0.5f, 0};
+}
+} // namespace
+
+BannerOverlay::BannerOverlay(const std::string& network, AdFormat format, const std::string& unit,
+                             BannerPosition position, Vector2 size)
+{
+    using namespace overlayui;
+    GameObject& root = Canvas("SandboxBanner", kBannerOrder);
+    m_root = root;
+    const Vector2 canvasSize = size * kCanvasPerDp;
+    const bool native = format == AdFormat::NativeBanner;
+    Image& panel = Panel(root.transform(), canvasSize, Anchor(position), {0, 0},
+                         native ? Color{0.93f, 0.93f, 0.9f, 1} : Color{0.1f, 0.1f, 0.12f, 0.95f});
+    const Color ink = native ? Color{0.1f, 0.1f, 0.12f, 1} : Color::White();
+    const float lineHeight = std::min(canvasSize.y / 3, 40.0f);
+    Label(panel.transform(), native ? "TEST NATIVE AD" : "TEST BANNER", lineHeight * 0.8f, {canvasSize.x, lineHeight},
+          {0, lineHeight}, native ? Color{0.75f, 0.5f, 0, 1} : kTestAdYellow)
+        .fontStyle = FontStyle::Bold;
+    Label(panel.transform(), network, lineHeight * 0.6f, {canvasSize.x, lineHeight}, {0, 0}, ink);
+    Label(panel.transform(), unit, lineHeight * 0.5f, {canvasSize.x, lineHeight}, {0, -lineHeight}, ink);
+}
+
+BannerOverlay::~BannerOverlay()
+{
+    overlayui::Remove(m_root);
+}
+
+void BannerOverlay::SetVisible(bool visible)
+{
+    if (GameObject* g = m_root.Get()) g->SetActive(visible);
+}
+
+bool BannerOverlay::Visible() const
+{
+    const GameObject* g = m_root.Get();
+    return g && g->ActiveSelf();
+}
+} // namespace platform::vendor
