@@ -23,6 +23,8 @@ namespace
 {
 // A phone's frame at 60 frames per second.
 constexpr float kFrame = 1.0f / 60.0f;
+// The hero's running speed. [Units: m/s]
+constexpr double kRunSpeed = 5;
 using Clock = std::chrono::steady_clock;
 } // namespace
 
@@ -45,16 +47,21 @@ int main(int argc, char** argv)
 
         long frames = 0;
         double frameMs = 0;
+        double ran = 0; // [Units: m]
+        Transform& heroTransform = hero->transform();
         std::array<double, bench::kSubsystemCount> totals{};
         benchmark::RegisterBenchmark("gameplay_frame",
                                      [&](benchmark::State& state) {
                                          bench::FrameSplit::Get().Reset();
                                          long n = 0;
+                                         Vector3 last = heroTransform.Position();
                                          const Clock::time_point start = Clock::now();
                                          for (auto _ : state)
                                          {
                                              engine.Frame();
                                              ++n;
+                                             ran += glm::length(heroTransform.Position() - last);
+                                             last = heroTransform.Position();
                                          }
                                          frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start)
                                                        .count() /
@@ -66,15 +73,16 @@ int main(int argc, char** argv)
             ->Iterations(3000);
         benchmark::RunSpecifiedBenchmarks();
 
-        if (frames == 0 || !hero->m_IsGrounded)
+        // Half his running speed at least, on the ground: a hero stuck on a wall costs less.
+        if (frames == 0 || !hero->m_IsGrounded || ran < 0.5 * kRunSpeed * kFrame * static_cast<double>(frames))
         {
-            std::fprintf(stderr, "bench_frame: the hero did not run\n");
+            std::fprintf(stderr, "bench_frame: the hero did not run (%.0f m in %ld frames)\n", ran, frames);
             rc = 1;
         }
         else
         {
-            std::printf("INFO hero at (%.1f, %.1f, %.1f) after %ld frames\n", hero->transform().Position().x,
-                        hero->transform().Position().y, hero->transform().Position().z, frames);
+            std::printf("INFO hero ran %.0f m to (%.1f, %.1f, %.1f) in %ld frames\n", ran, heroTransform.Position().x,
+                        heroTransform.Position().y, heroTransform.Position().z, frames);
             std::printf("RESULT frame_ms %.4f ms\n", frameMs);
             for (size_t s = 0; s < bench::kSubsystemCount; ++s)
                 std::printf("RESULT frame_ms_%s %.4f ms\n", bench::kSubsystemNames[s],

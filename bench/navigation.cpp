@@ -73,7 +73,9 @@ Soup City()
 }
 
 double g_buildMs = 0;
+double g_buildOneThreadMs = 0;
 double g_usPerAgent = 0;
+int g_chasing = -1;
 
 struct TempEngine
 {
@@ -95,21 +97,24 @@ struct TempEngine
     }
 };
 
+/// Builds the city's navmesh with `threads` tile builders (0: every core).
 void BM_Build(benchmark::State& state)
 {
     TempEngine temp;
     const Soup city = City();
+    NavMeshBuildSettings settings;
+    settings.threads = static_cast<int>(state.range(0));
     double totalMs = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        if (!NavMesh::Build(city.vertices, city.indices)) state.SkipWithError("build failed");
+        if (!NavMesh::Build(city.vertices, city.indices, settings)) state.SkipWithError("build failed");
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    g_buildMs = totalMs / static_cast<double>(state.iterations());
+    (settings.threads == 1 ? g_buildOneThreadMs : g_buildMs) = totalMs / static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(city.indices.size() / 3);
 }
-BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Build)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// Walks a fixed loop of street corners; precomputed so the timed frames cost only navigation.
 struct Target : Component
@@ -202,6 +207,7 @@ void BM_Chase(benchmark::State& state)
     for (const NavMeshAgent* agent : FindObjectsOfType<NavMeshAgent>())
         if (agent->HasPath() && glm::length(agent->Velocity()) > 1) ++chasing;
     state.counters["chasing"] = chasing;
+    g_chasing = chasing;
 }
 BENCHMARK(BM_Chase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
@@ -211,7 +217,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("INFO %d of %d agents still chasing\n", g_chasing, kAgents);
     std::printf("RESULT nav_us_per_agent %.2f us\n", g_usPerAgent);
     std::printf("RESULT navmesh_build_ms %.1f ms\n", g_buildMs);
+    std::printf("RESULT navmesh_build_ms_one_thread %.1f ms\n", g_buildOneThreadMs);
+    // Agents that stopped chasing would make the per-agent figure flatter.
+    if (g_chasing < kAgents * 9 / 10)
+    {
+        std::fprintf(stderr, "bench_navigation: only %d of %d agents were chasing\n", g_chasing, kAgents);
+        return 1;
+    }
     return 0;
 }

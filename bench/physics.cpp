@@ -33,6 +33,7 @@ constexpr float kStep = 0.02f;
 constexpr float kRadius = 0.4f, kHeight = 1.8f, kMass = 70;
 constexpr float kAngularDrag = 0.05f;
 constexpr int kRounds = 5; // interleaved measurements per variant; the fastest counts
+constexpr int kLockstepWalk = 100; // steps both sides walk side by side, comparing hits
 
 // --- The shared scene ---
 
@@ -344,11 +345,25 @@ int main(int argc, char** argv)
         Crowd* crowd = BuildEngineScene(city);
         DirectWorld direct(city);
 
-        // Both crowds fall onto the city and settle.
-        for (int i = 0; i < 300; ++i)
+        // Both crowds fall onto the city and settle, then walk a while in lockstep: step for step,
+        // both sides must find the same hits, or the comparison measures different work.
+        Tally oursHits, bulletHits;
+        for (int i = 0; i < 300 + kLockstepWalk; ++i)
         {
+            crowd->walking = direct.walking = i >= 300;
             engine.Frame();
             direct.Step();
+            oursHits.rayHits += crowd->tally.rayHits;
+            oursHits.overlapHits += crowd->tally.overlapHits;
+            bulletHits.rayHits += direct.tally.rayHits;
+            bulletHits.overlapHits += direct.tally.overlapHits;
+        }
+        std::printf("INFO hits over %d steps: ours %ld rays %ld overlaps, bullet %ld rays %ld overlaps\n",
+                    300 + kLockstepWalk, oursHits.rayHits, oursHits.overlapHits, bulletHits.rayHits, bulletHits.overlapHits);
+        if (oursHits.rayHits != bulletHits.rayHits || oursHits.overlapHits != bulletHits.overlapHits)
+        {
+            std::fprintf(stderr, "bench_physics: the engine's queries found other hits than Bullet's\n");
+            rc = 1;
         }
 
         const auto ours = [&](bool walking)
@@ -392,9 +407,6 @@ int main(int argc, char** argv)
         Fastest reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
-        std::printf("INFO hits in the last step: ours %ld rays %ld overlaps, bullet %ld rays %ld overlaps\n",
-                    crowd->tally.rayHits, crowd->tally.overlapHits, direct.tally.rayHits,
-                    direct.tally.overlapHits);
         const auto& best = reporter.best;
         if (!best.count("walking/ours") || !best.count("walking/bullet") || !best.count("settled/ours") ||
             !best.count("settled/bullet"))

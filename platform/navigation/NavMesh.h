@@ -25,6 +25,8 @@ struct NavMeshBuildSettings
     int tileSize = 128;
     /// Walkable islands smaller than this are dropped. [Units: m^2] [Limit: >= 0]
     float minRegionArea = 2.0f;
+    /// Threads building tiles; 0: one per core this process may run on. [Limit: >= 0]
+    int threads = 0;
 };
 
 /// Result of a nearest-point query.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <thread>
 
+#include <sched.h>
+
 namespace platform::detail
 {
 namespace
@@ -71,6 +73,14 @@ struct Job
     int tilesX;
 };
 
+/// Cores this process may run on (fewer than the machine's when pinned).
+int UsableCores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string CheckInput(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
@@ -82,7 +92,7 @@ std::string CheckInput(const std::vector<Vector3>& vertices, const std::vector<i
     for (const Vector3& v : vertices)
         if (!Finite(v)) return "vertex is not finite";
     if (!(s.agentRadius > 0 && s.agentHeight > 0 && s.agentClimb >= 0 && s.cellSize > 0 && s.cellHeight > 0 &&
-          s.agentSlope >= 0 && s.agentSlope <= 90 && s.minRegionArea >= 0 && s.tileSize >= 16 && s.tileSize <= 1024))
+          s.agentSlope >= 0 && s.agentSlope <= 90 && s.minRegionArea >= 0 && s.tileSize >= 16 && s.tileSize <= 1024 && s.threads >= 0))
         return "build settings out of range";
     return {};
 }
@@ -311,7 +321,8 @@ NavMeshPtr BuildNavMesh(const std::vector<Vector3>& vertices, const std::vector<
             }
         }
     };
-    const int threadCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(tileCount, 16));
+    const int wanted = settings.threads > 0 ? settings.threads : UsableCores();
+    const int threadCount = std::clamp(wanted, 1, std::min(tileCount, 16));
     {
         std::vector<std::jthread> threads;
         for (int i = 1; i < threadCount; ++i) threads.emplace_back(worker);
