@@ -224,6 +224,28 @@ Rendered LandingBoom(int)
     return Finish(std::move(b), 0.95f, 0.2f);
 }
 
+// Pushing off: a shoe's scuff on the ground and a small thump of the body's weight.
+Rendered Jump(int v)
+{
+    Rng rng(1500 + v);
+    const float len = 0.3f;
+    Buffer b = NoiseHit(rng, len, Type::BandPass, 900.0f + 250 * v, 0.9f, 0.004f, 0.05f);
+    Add(b, Thump(len, 140.0f + 10 * v, 80, 0.03f, 0.04f), 0, 0.7f);
+    return Finish(std::move(b), 0.6f);
+}
+
+// Both feet taking the weight: a heavier thud than a step, with a gritty tail.
+Rendered Land(int v)
+{
+    Rng rng(1600 + v);
+    const float len = 0.5f;
+    Buffer b = Thump(len, 100.0f + 12 * v, 45, 0.05f, 0.09f);
+    Add(b, NoiseHit(rng, len, Type::LowPass, 1600.0f + 300 * v, 0.7f, 0.0006f, 0.02f), 0, 0.9f);
+    Add(b, NoiseHit(rng, len, Type::BandPass, 2400, 0.8f, 0.01f, 0.08f), 0, 0.35f);
+    Saturate(b, 1.6f);
+    return Finish(std::move(b), 0.85f);
+}
+
 Rendered FootstepGround(int v)
 {
     Rng rng(1000 + v);
@@ -654,6 +676,8 @@ const std::vector<Entry>& Entries()
         {"death", 2, false, Death},
         {"whoosh", 2, false, Whoosh},
         {"landing_boom", 0, false, LandingBoom},
+        {"jump", 2, false, Jump},
+        {"land", 2, false, Land},
         {"explosion", 0, false, Explosion},
         {"fire_loop", 0, true, FireLoop},
         {"extinguish_blast", 0, false, ExtinguishBlast},

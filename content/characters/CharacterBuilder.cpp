@@ -1,6 +1,6 @@
 #include "content/characters/CharacterBuilder.h"
 
-#include "content/characters/CapeSway.h"
+#include "content/characters/CapeChain.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace content::characters
 {
@@ -172,13 +173,21 @@ void Cape(GameObject& root, const Bones& bones, const CharacterLook& l)
     PartCache& m = PartCache::Get();
     const float h = l.body.height, w = l.body.width;
     Transform& upper = *bones[BoneIndex(B::UpperChest)];
-    Transform& top = GameObject::Create("CapeTop", upper).transform();
-    top.SetLocalPosition({0, 0.17f * h, -0.115f * l.bulk});
-    Part(top, "CapeUpperCloth", m.Box({0.42f * w, 0.5f * h, 0.02f}), l.cape, {0, -0.25f * h, 0});
-    Transform& hem = GameObject::Create("CapeHem", top).transform();
-    hem.SetLocalPosition({0, -0.5f * h, 0});
-    Part(hem, "CapeLowerCloth", m.Box({0.5f * w, 0.45f * h, 0.02f}), l.cape, {0, -0.22f * h, 0});
-    root.AddComponent<CapeSway>(top, hem);
+    // Four strips from the shoulders to the backs of the knees, widening a little to the hem.
+    constexpr int kSegments = 4;
+    const float length = 0.95f * h / kSegments;
+    std::vector<Transform*> segments;
+    Transform* parent = &upper;
+    for (int i = 0; i < kSegments; ++i)
+    {
+        Transform& s = GameObject::Create("Cape" + std::to_string(i), *parent).transform();
+        s.SetLocalPosition(i == 0 ? Vector3(0, 0.17f * h, -0.115f * l.bulk) : Vector3(0, -length, 0));
+        const float width = (0.42f + 0.03f * static_cast<float>(i)) * w;
+        Part(s, "CapeCloth", m.Box({width, length * 1.04f, 0.02f}), l.cape, {0, -length * 0.5f, 0});
+        segments.push_back(&s);
+        parent = &s;
+    }
+    root.AddComponent<CapeChain>(std::move(segments));
 }
 } // namespace
 

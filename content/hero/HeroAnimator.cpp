@@ -2,11 +2,14 @@
 
 #include "content/characters/GroundClips.h"
 #include "player/CharacterAnimation.h"
+#include "player/HeroSounds.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace content::hero
 {
@@ -28,6 +31,19 @@ constexpr const char* kLocomotion = "Locomotion";
 constexpr const char* kFall = "Fall";
 // A walk off a ledge turns into a fall once the body sinks this fast. [Units: m/s]
 constexpr float kFallSpeed = -1.5f;
+// When the hero's sounds play within his jump and landing clips. [Units: s]
+constexpr float kPushOffAt = 0.05f;
+constexpr float kRushAt = 0.18f;
+constexpr float kTouchDownAt = 0.02f;
+
+// The hero's own copy of a shared clip, with his sound events on it.
+std::shared_ptr<AnimationClip> WithSounds(const AnimationClip& clip,
+                                          std::initializer_list<std::pair<float, const char*>> events)
+{
+    auto own = std::make_shared<AnimationClip>(clip);
+    for (const auto& [at, sound] : events) own->AddEvent(at, std::string(game::HeroSounds::kEvent), sound);
+    return own;
+}
 
 std::shared_ptr<AnimatorController> Build()
 {
@@ -49,7 +65,8 @@ std::shared_ptr<AnimatorController> Build()
         .FixedDuration(0.25f);
 
     // "Jumping" runs from take-off until the landing state has started.
-    auto& jump = base.AddState(std::string(State::Jump), clips.jump);
+    auto& jump = base.AddState(std::string(State::Jump),
+                               WithSounds(*clips.jump, {{kPushOffAt, "jump"}, {kRushAt, "whoosh"}}));
     jump.AddBehaviour<SetBoolOnEnter>().parameter = Param::Jumping;
     jump.AddTransition(kFall).ExitTime(0.85f).FixedDuration(0.2f);
 
@@ -57,7 +74,7 @@ std::shared_ptr<AnimatorController> Build()
     // Falls that did not start with a jump land by themselves; after a jump locomotion asks.
     fall.AddTransition(std::string(State::Land)).When(std::string(Param::OnGround)).FixedDuration(0.1f);
 
-    auto& land = base.AddState(std::string(State::Land), clips.land);
+    auto& land = base.AddState(std::string(State::Land), WithSounds(*clips.land, {{kTouchDownAt, "land"}}));
     auto& cleared = land.AddBehaviour<SetBoolOnEnter>();
     cleared.parameter = Param::Jumping;
     cleared.value = false;

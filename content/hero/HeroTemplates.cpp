@@ -1,13 +1,15 @@
 #include "content/hero/HeroTemplates.h"
 
+#include "content/audio/Sounds.h"
 #include "content/characters/CharacterBuilder.h"
 #include "content/effects/Footsteps.h"
 #include "content/hero/HeroAssets.h"
 #include "core/TransformVarSet.h"
 #include "player/CharacterAnimation.h"
-#include "player/FallRecovery.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
+#include "player/FallRecovery.h"
+#include "player/HeroSounds.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -41,6 +43,10 @@ constexpr float kWalkSpeed = 3;
 constexpr float kRunSpeed = 5;
 // Added on every airborne step: a running jump carries about ten metres. [Units: m/s]
 constexpr float kAirPush = 0.15f;
+// His jump, whoosh and landing sounds, under the fights' punches. [Limit: 0-1]
+constexpr float kJumpVolume = 0.5f;
+constexpr float kWhooshVolume = 0.45f;
+constexpr float kLandVolume = 0.7f;
 // Below this the hero is lost and put back on his last ground. [Units: m]
 constexpr float kFallHeight = -25;
 // The camera's follow target, at the head, looking a little down. [Units: m, degrees]
@@ -111,6 +117,10 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
 
     auto& input = hero.AddComponent<game::ControllerInputManager>();
     input.m_Camera = CameraVariable();
+    auto& sounds = hero.AddComponent<game::HeroSounds>();
+    sounds.sounds = {{"jump", sounds::Family("jump"), kJumpVolume},
+                     {"whoosh", sounds::Family("whoosh"), kWhooshVolume},
+                     {"land", sounds::Family("land"), kLandVolume}};
     // Well below the lowest ground of every city (the water lies a little under the streets).
     hero.AddComponent<game::FallRecovery>().fallHeight = kFallHeight;
 

@@ -13,8 +13,11 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -29,15 +32,32 @@ namespace
 // --- Tunables ---
 /// The zone a task's goal is reached in: a box standing on the site. [Units: m]
 constexpr Vector3 kZoneSize{7, 4, 7};
+// The goal's beacon: a ring on the zone, and a column of light rising well over the rooftops so
+// it can be seen from a few blocks away, with bands climbing it. [Units: m, s]
 constexpr float kBeaconRadius = 3.2f;
 constexpr float kBeaconHeight = 3.0f;
-constexpr Color kBeaconColor{1.0f, 0.8f, 0.2f, 0.28f};
+constexpr Color kBeaconColor{1.0f, 0.8f, 0.2f, 0.35f};
+constexpr float kColumnRadius = 1.5f;
+constexpr float kColumnHeight = 160.0f;
+constexpr Color kColumnColor{1.0f, 0.75f, 0.15f, 0.6f};
+constexpr int kBands = 3;
+constexpr float kBandClimb = 24.0f;
+constexpr float kBandSeconds = 2.4f;
+constexpr float kPulseSeconds = 1.2f;
 constexpr Vector3 kMarkerOffset{0, 3.2f, 0};
+
+// One word per site, in the order the city lays its sites out; each city starts elsewhere in the
+// list so their names differ.
+constexpr const char* kPlaceWords[] = {"Elm",     "Market",  "Harbour", "Union",  "Foundry", "Chapel",
+                                       "Orchard", "Station", "Mill",    "Grove",  "Bridge",  "Lantern",
+                                       "Copper",  "Willow",  "Beacon",  "Juniper", "Granite", "Anchor",
+                                       "Maple",   "Signal",  "Quarry",  "Ferry",   "Crown",   "Harvest"};
+constexpr size_t kWordsPerCity = 7;
 
 struct TaskText
 {
     const char* object;
-    /// "%s" becomes the place, "the park (Site 3)".
+    /// "%s" becomes the place, "Elm Park".
     const char* description;
 };
 
@@ -69,15 +89,20 @@ Vector3 Flat(Vector3 v)
     return v;
 }
 
-// What a person would call the place: the park, the plaza or the parking deck, by what stands
-// on its block.
-std::string PlaceName(const CityLayout& layout, const Transform& site)
+// What a person would call the place: a name of the city and what stands on its block, a park,
+// a plaza or a parking deck.
+std::string PlaceName(const CityLayout& layout, const Transform& site, size_t environmentIndex)
 {
     const Vector3 at = site.Position();
     const std::string& name = site.gameObject().Name();
     float radius = 20;
-    for (const CitySite& s : layout.sites)
-        if (s.name == name) radius = s.radius;
+    size_t index = 0;
+    for (size_t i = 0; i < layout.sites.size(); ++i)
+        if (layout.sites[i].name == name)
+        {
+            radius = layout.sites[i].radius;
+            index = i;
+        }
     int trees = 0;
     int ramps = 0;
     for (const CityPiece& p : layout.pieces)
@@ -86,9 +111,35 @@ std::string PlaceName(const CityLayout& layout, const Transform& site)
         trees += p.kind == CityPieceKind::Tree ? 1 : 0;
         ramps += p.kind == CityPieceKind::Ramp ? 1 : 0;
     }
-    const char* kind = ramps > 0 ? "the parking deck" : trees > 0 ? "the park" : "the plaza";
-    return std::string(kind) + " (" + name + ")";
+    const char* kind = ramps > 0 ? "Parking Deck" : trees > 0 ? "Park" : "Plaza";
+    constexpr size_t words = std::size(kPlaceWords);
+    return std::string(kPlaceWords[(index + environmentIndex * kWordsPerCity) % words]) + " " + kind;
 }
+
+// Pulses the beacon's light and sends bands of it up the column.
+class BeaconGlow : public Component
+{
+public:
+    std::shared_ptr<Material> column;
+    std::vector<Ref<Transform>> bands;
+    std::shared_ptr<Material> band;
+
+    void Update() override
+    {
+        const float t = static_cast<float>(Time::GameTime());
+        const float pulse = 0.5f + 0.5f * std::sin(t * 6.2831853f / kPulseSeconds);
+        if (column) column->color.a = kColumnColor.a * (0.7f + 0.3f * pulse);
+        for (size_t i = 0; i < bands.size(); ++i)
+        {
+            Transform* b = bands[i].Get();
+            if (!b) continue;
+            const float phase = std::fmod(t / kBandSeconds + static_cast<float>(i) / bands.size(), 1.0f);
+            b->SetLocalPosition({0, phase * kBandClimb, 0});
+            b->SetLocalScale(Vector3(1.0f + phase, 1, 1.0f + phase));
+        }
+        if (band) band->color.a = 0.6f * (0.6f + 0.4f * pulse);
+    }
+};
 
 std::string Describe(const char* format, const std::string& site)
 {
@@ -139,13 +190,33 @@ void BuildTask(Transform& questRoot, const TaskText& text, const Transform& site
     zone.Triggercollider = box;
     zone.OnTriggerEnterEvent.AddListener(&task, &game::QuestTask::CompleteTask);
 
-    // A see-through column shows the player where to stand.
+    // A see-through ring shows the player where to stand; the column above it where to go.
     GameObject& beacon = GameObject::Create("Beacon", zoneObject.transform());
     beacon.transform().SetLocalPosition({0, kBeaconHeight * 0.5f, 0});
     auto material = Material::Create(kBeaconColor, false);
     material->transparent = true;
     material->doubleSided = true;
     beacon.AddComponent<MeshRenderer>(Mesh::Cylinder(kBeaconRadius, kBeaconHeight, 24), material);
+    GameObject& column = GameObject::Create("BeaconColumn", zoneObject.transform());
+    column.transform().SetLocalPosition({0, kColumnHeight * 0.5f, 0});
+    auto columnMaterial = Material::Create(kColumnColor, false);
+    columnMaterial->transparent = true;
+    columnMaterial->emission = kColumnColor;
+    auto& columnRenderer =
+        column.AddComponent<MeshRenderer>(Mesh::Cylinder(kColumnRadius, kColumnHeight, 16), columnMaterial);
+    columnRenderer.castShadows = false;
+    BeaconGlow& glow = zoneObject.AddComponent<BeaconGlow>();
+    glow.column = columnMaterial;
+    glow.band = Material::Create(kColumnColor, false);
+    glow.band->transparent = true;
+    glow.band->doubleSided = true;
+    const auto bandMesh = Mesh::Cylinder(kColumnRadius * 2.2f, 0.5f, 16);
+    for (int i = 0; i < kBands; ++i)
+    {
+        GameObject& band = GameObject::Create("BeaconBand", zoneObject.transform());
+        band.AddComponent<MeshRenderer>(bandMesh, glow.band).castShadows = false;
+        glow.bands.emplace_back(band.transform());
+    }
     zone.visualizer = zoneObject.AddComponent<game::GizmoVisualizer>();
     zone.hasGizmoVisualizer = true;
 
@@ -192,7 +263,8 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
         {
             const size_t next = NearestUnused(sites, used, at);
             used[next] = true;
-            BuildTask(questObject.transform(), task, *sites[next], PlaceName(layout, *sites[next]));
+            BuildTask(questObject.transform(), task, *sites[next],
+                      PlaceName(layout, *sites[next], environmentIndex));
             at = sites[next]->Position();
             if (&task == &texts[q].tasks.front()) firstGoal = at;
         }

@@ -11,6 +11,7 @@
 #include "effects/StepsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
+#include "player/HeroSounds.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using namespace platform;
 using namespace platform::test;
@@ -179,4 +181,28 @@ TEST(HeroTemplate, FeetStepInTurnOnWalkAndRunAndLeaveDustTracksAndSound)
     EXPECT_GE(manager->_TrackInstance->ParticleCount(), static_cast<int>(walk.size() + run.size()) - 2);
     for (const game::StepTrigger* foot : s.hero->GetComponentsInChildren<game::StepTrigger>())
         EXPECT_TRUE(foot->StepAudio->clip) << "each foot has played a step sound";
+}
+
+// The hero's clips carry his sound events: take-off, the rush of air, then the landing.
+TEST(HeroTemplate, AJumpSoundsItsTakeOffRushAndLanding)
+{
+    struct Heard : Component
+    {
+        std::vector<std::string> names;
+        void Awake() override
+        {
+            RegisterMessage(std::string(HeroSounds::kEvent), [this](std::string_view n) { names.emplace_back(n); });
+        }
+    };
+    Street s;
+    Heard& heard = s.hero->gameObject().AddComponent<Heard>();
+    const HeroSounds* sounds = s.hero->GetComponent<HeroSounds>();
+    ASSERT_NE(sounds, nullptr);
+    for (const HeroSounds::Sound& sound : sounds->sounds) EXPECT_FALSE(sound.clips.empty()) << sound.name;
+
+    Input::Script().Press("Jump");
+    ASSERT_TRUE(s.w.RunUntil([&] { return !s.hero->m_IsGrounded; }, 0.2));
+    ASSERT_TRUE(s.w.RunUntil([&] { return s.hero->m_IsGrounded; }, 3));
+    s.w.RunFor(0.5);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"jump", "whoosh", "land"}));
 }

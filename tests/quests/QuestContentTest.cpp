@@ -76,6 +76,9 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneTasks)
             for (game::QuestTask* task : tasks)
             {
                 EXPECT_FALSE(task->taskDescription.empty());
+                // Written for players: a place of the city, none of the layout's site numbers.
+                EXPECT_EQ(task->taskDescription.find_first_of("0123456789()"), std::string::npos)
+                    << task->taskDescription;
                 line->questText->text = task->taskDescription;
                 EXPECT_LE(line->questText->preferredWidth(), lineWidth) << task->taskDescription;
                 EXPECT_NE(task->GetComponentInChildren<HUDNavigationElement>(), nullptr) << task->Name();

@@ -108,7 +108,7 @@ TEST(SoundLibrary, FamiliesGroupVariationsAndUnknownNamesAreReported)
     ASSERT_EQ(sounds::Family("explosion").size(), 1u);
     EXPECT_EQ(sounds::Family("explosion")[0], sounds::Get("explosion"));
     EXPECT_TRUE(sounds::Family("punch_1").empty()) << "a family is asked for by its base name";
-    EXPECT_EQ(sounds::Bases().size(), 21u);
+    EXPECT_EQ(sounds::Bases().size(), 23u);
 
     platform::LogCapture log;
     EXPECT_EQ(sounds::Get("trumpet"), nullptr);
