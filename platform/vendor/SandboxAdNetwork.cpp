@@ -51,6 +51,7 @@ double SandboxAdNetwork::Latency()
 
 void SandboxAdNetwork::Initialize(std::function<void()> done)
 {
+    ++m_initializations;
     m_sandbox.After(0.1, [this, alive = m_alive, done = std::move(done)] {
         if (!*alive) return;
         m_initialized = true;

@@ -56,6 +56,8 @@ public:
     // --- Start-up ---
     void Initialize(std::function<void()> done);
     bool Initialized() const { return m_initialized; }
+    /// Initialisations requested so far.
+    int Initializations() const { return m_initializations; }
 
     // --- Full-screen formats ---
     /// An empty unit fails at once ("No ad unit").
@@ -88,6 +90,7 @@ private:
     std::string m_letter;
     std::string m_displayName;
     bool m_initialized = false;
+    int m_initializations = 0;
     std::set<std::pair<AdFormat, std::string>> m_loaded;
     std::map<AdFormat, int> m_loads;
     std::map<AdFormat, int> m_shows;

@@ -46,6 +46,8 @@ struct AdsWorld
         std::string androidText = AndroidText();
         /// Fill of each network letter "A", "M", "I" before the package starts.
         double fillA = 0, fillM = 0, fillI = 0;
+        /// Reuse a data folder (a later run of the same install); empty: a fresh one.
+        std::string dataDir;
     };
 
     platform::test::World w;
@@ -57,7 +59,7 @@ struct AdsWorld
     platform::Ref<NativeAdsManager> native;
 
     AdsWorld() : AdsWorld(Options{}) {}
-    explicit AdsWorld(Options o)
+    explicit AdsWorld(Options o) : w(platform::test::World::Settings{0.02f, 1, o.dataDir})
     {
         platform::Log::SetEnabled(true);
         auto& sandbox = platform::vendor::AdSandbox::Get();
