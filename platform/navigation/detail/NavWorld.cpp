@@ -1,5 +1,6 @@
 #include "platform/navigation/detail/NavWorld.h"
 
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Log.h"
 
 namespace platform::detail
@@ -18,7 +19,7 @@ dtQueryFilter MakeFilter(int areaMask)
     return f;
 }
 
-NavWorld::NavWorld() : m_filterMasks{NavMesh::AllAreas} {}
+NavWorld::NavWorld() : m_cache(Application::PersistentDataPath()), m_filterMasks{NavMesh::AllAreas} {}
 
 NavWorld::~NavWorld() { Clear(); }
 
@@ -36,8 +37,18 @@ bool NavWorld::Build(const std::vector<Vector3>& vertices, const std::vector<int
                      const NavMeshBuildSettings& settings, std::string& error)
 {
     Clear();
-    NavMeshPtr mesh = BuildNavMesh(vertices, indices, settings, error);
-    if (!mesh) return false;
+    const uint64_t key = NavMeshCache::Key(vertices, indices, settings);
+    std::string problem;
+    NavMeshPtr mesh = m_cache.Load(key, problem);
+    if (!problem.empty())
+        Log::Warning("NavMesh: stored mesh " + m_cache.PathOf(key) + " is unusable (" + problem + "); building it again");
+    if (!mesh)
+    {
+        mesh = BuildNavMesh(vertices, indices, settings, error);
+        if (!mesh) return false;
+        problem.clear();
+        if (!m_cache.Store(key, *mesh, problem)) Log::Warning("NavMesh: " + problem);
+    }
     m_query = dtAllocNavMeshQuery();
     if (!m_query || dtStatusFailed(m_query->init(mesh.get(), kQueryNodes)))
     {

@@ -2,6 +2,7 @@
 // The Detour side of navigation: the navmesh, its query object and the agent crowd.
 // Private to the navigation module.
 #include "platform/navigation/detail/NavMeshBuilder.h"
+#include "platform/navigation/detail/NavMeshCache.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -24,7 +25,9 @@ public:
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    /// Replaces the mesh (and empties the crowd); on failure the world has no mesh.
+    /// Replaces the mesh (and empties the crowd); on failure the world has no mesh. A mesh built
+    /// from the same input before, in this run or in an earlier one with the same data folder,
+    /// is reused.
     bool Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
                const NavMeshBuildSettings& settings, std::string& error);
     void Clear();
@@ -49,6 +52,7 @@ public:
 private:
     void CreateCrowd(int capacity);
 
+    NavMeshCache m_cache;
     NavMeshPtr m_mesh;
     dtNavMeshQuery* m_query = nullptr;
     dtCrowd* m_crowd = nullptr;

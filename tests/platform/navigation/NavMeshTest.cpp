@@ -1,6 +1,9 @@
 #include "tests/platform/navigation/NavFixture.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 using namespace platform;
 using namespace platform::test;
@@ -124,4 +127,79 @@ TEST(NavBuild, TilesJoinIntoOneWalkableSurface)
     ASSERT_TRUE(NavMesh::CalculatePath({-45, 0, -45}, {45, 0, 45}, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
     EXPECT_NEAR(PathLength(path.corners), std::sqrt(2.0f) * 90, 0.5f) << "straight across the seams";
+}
+
+namespace
+{
+std::vector<std::filesystem::path> StoredMeshes(const std::string& dataDir)
+{
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(dataDir) / "navmesh", ec))
+        out.push_back(e.path());
+    return out;
+}
+
+/// The corners of a path around the wall, the mesh's fingerprint for these tests.
+std::vector<Vector3> PathAroundTheWall()
+{
+    NavMeshPath path;
+    NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, path);
+    return path.corners;
+}
+} // namespace
+
+TEST(NavBuild, BuiltMeshesAreStoredByInputAndBadStoredFilesAreBuiltAgain)
+{
+    const std::string dir = MakeTempDir();
+    const Soup s = WalledFloor();
+    const auto run = [&](auto&& check)
+    {
+        World world({.dataDir = dir});
+        ASSERT_TRUE(NavMesh::Build(s.vertices, s.indices));
+        check(world);
+    };
+    std::vector<Vector3> built;
+    run([&](World&) { built = PathAroundTheWall(); });
+    ASSERT_GT(built.size(), 2u) << "the path goes around the wall";
+    ASSERT_EQ(StoredMeshes(dir).size(), 1u);
+    const std::filesystem::path file = StoredMeshes(dir).front();
+    const auto goodSize = std::filesystem::file_size(file);
+
+    run([&](World& world) {
+        EXPECT_EQ(PathAroundTheWall(), built);
+        EXPECT_FALSE(world.Log().Contains("unusable"));
+    });
+
+    // Damaged files, each found out and replaced by a fresh build of the same mesh.
+    const std::vector<std::function<void()>> damage = {
+        [&] { std::filesystem::resize_file(file, goodSize / 2); },
+        [&] {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(goodSize - 100));
+            f.put('\x5a');
+        },
+        [&] { std::ofstream(file, std::ios::trunc) << "not a navmesh"; },
+    };
+    for (size_t i = 0; i < damage.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        damage[i]();
+        run([&](World& world) {
+            EXPECT_TRUE(world.Log().Contains(LogLevel::Warning, "unusable"));
+            EXPECT_EQ(PathAroundTheWall(), built);
+        });
+        EXPECT_EQ(std::filesystem::file_size(file), goodSize);
+    }
+
+    // Other settings are other input: a second file.
+    {
+        World world({.dataDir = dir});
+        NavMeshBuildSettings narrow;
+        narrow.agentRadius = 0.3f;
+        ASSERT_TRUE(NavMesh::Build(s.vertices, s.indices, narrow));
+    }
+    EXPECT_EQ(StoredMeshes(dir).size(), 2u);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
