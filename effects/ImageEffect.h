@@ -10,8 +10,18 @@
 
 namespace game
 {
+/// What the effects on one camera know of each other: effects may share one material (a single pass
+/// doing both jobs), which then stays in the chain until the last of them lets go of it.
+class IImageEffect
+{
+public:
+    virtual ~IImageEffect() = default;
+    /// The material this effect has in the chain; none while it is disabled.
+    virtual const std::shared_ptr<platform::FullScreenPass>& ChainedMaterial() const = 0;
+};
+
 template <class T>
-class ImageEffect : public Singleton<T>
+class ImageEffect : public Singleton<T>, public IImageEffect
 {
 public:
     // --- Editor values ---
@@ -19,6 +29,8 @@ public:
     /// material is fed when the finished image is handed to it, right before the copy (drawn frames
     /// only, so never headless).
     bool URP = true;
+
+    const std::shared_ptr<platform::FullScreenPass>& ChainedMaterial() const override { return m_chained; }
 
     void OnEnable() override { Chain(); }
     void OnDisable() override { Unchain(); }
@@ -36,22 +48,25 @@ protected:
     virtual void Feed() = 0;
 
 private:
+    void FeedOnHandOver() { Feed(); }
+
     void Chain()
     {
         Unchain();
         m_chained = Material();
         if (!m_chained) return;
-        if (!URP)
-            m_chained->beforeDraw = [self = platform::Ref<T>(static_cast<T&>(*this))] {
-                if (T* t = self.Get()) static_cast<ImageEffect&>(*t).Feed();
-            };
+        if (!URP) m_chained->beforeDraw.AddListener(this, &ImageEffect::FeedOnHandOver);
         platform::Renderer::Get().AddPass(m_chained);
     }
+
     void Unchain()
     {
         if (!m_chained) return;
-        m_chained->beforeDraw = nullptr;
-        platform::Renderer::Get().RemovePass(m_chained);
+        m_chained->beforeDraw.RemoveListener(this, &ImageEffect::FeedOnHandOver);
+        bool shared = false;
+        for (const IImageEffect* other : this->gameObject().template GetComponents<IImageEffect>())
+            shared |= other != this && other->ChainedMaterial() == m_chained;
+        if (!shared) platform::Renderer::Get().RemovePass(m_chained);
         m_chained.reset();
     }
 

@@ -1,5 +1,9 @@
 #include "content/demo/DemoScenes.h"
 
+#include "content/effects/ScreenEffects.h"
+#include "effects/ColorGrading.h"
+#include "effects/RadialBlur.h"
+
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Debug.h"
@@ -60,6 +64,23 @@ class Spinner : public Component
 public:
     Vector3 degreesPerSecond{0, 45, 0};
     void Update() override { transform().Rotate(degreesPerSecond * Time::DeltaTime()); }
+};
+
+// Starts a blur pulse at a fixed interval, so the blur pass always has work to do.
+class BlurPulses : public Component
+{
+public:
+    float interval = 0.2f; // [Units: s]
+    void Update() override
+    {
+        m_wait -= Time::DeltaTime();
+        if (m_wait > 0) return;
+        m_wait = interval;
+        if (auto* blur = GetComponent<game::RadialBlur>()) blur->Blur();
+    }
+
+private:
+    float m_wait = 0;
 };
 
 // Axes at the origin, a ray from the tower and a ring around the fountain: the debug-line layer.
@@ -390,6 +411,10 @@ void BuildStress()
     orbit.radius = 150;
     orbit.height = 70;
     orbit.degreesPerSecond = 6;
+    // Both screen effects at work on every frame: a graded look and a blur that never settles.
+    AddScreenEffects(cam.gameObject());
+    cam.GetComponent<game::ColorGrading>()->LUT = MoodLut(CityMood::HarbourDusk);
+    cam.gameObject().AddComponent<BlurPulses>();
     Sun({40, 30, 0}, 1.1f);
 
     const float width = kStressColumns * kStressSpacing, depth = kStressRows * kStressSpacing;

@@ -26,7 +26,7 @@ constexpr int kMaxBlurSamples = 32;
 
 // Cells are picked by blue; within a cell red runs across and green up. Neighbouring blue cells are
 // blended, and samples stay half a texel inside each cell so cells never bleed into each other.
-const char* const kGradingShader = R"(
+const char* const kGrading = R"(
 uniform sampler2D _LUT;
 uniform float _Contribution;
 
@@ -38,47 +38,50 @@ vec3 Graded(vec3 c)
     float cell = floor(c.b);
     float next = min(cell + 1.0, n - 1.0);
     vec2 inCell = (c.rg + 0.5) / size;
-    vec3 a = texture(_LUT, inCell + vec2(cell * n / size.x, 0.0)).rgb;
-    vec3 b = texture(_LUT, inCell + vec2(next * n / size.x, 0.0)).rgb;
+    vec3 a = textureLod(_LUT, inCell + vec2(cell * n / size.x, 0.0), 0.0).rgb;
+    vec3 b = textureLod(_LUT, inCell + vec2(next * n / size.x, 0.0), 0.0).rgb;
     return mix(a, b, c.b - cell);
 }
 
-void main()
-{
-    vec4 source = texture(_MainTex, uv);
-    fragColor = vec4(mix(source.rgb, Graded(source.rgb), clamp(_Contribution, 0.0, 1.0)), source.a);
-}
+vec3 Grade(vec3 c) { return mix(c, Graded(c), clamp(_Contribution, 0.0, 1.0)); }
 )";
 
-const std::string& BlurShader()
+const std::string& Blur()
 {
     static const std::string source = "const float kReach = " + std::to_string(kBlurReach) +
                                       ";\nconst int kMaxSamples = " + std::to_string(kMaxBlurSamples) + ";\n" + R"(
 uniform float _EffectAmount;
 uniform float _Samples;
 
-void main()
+// The average of samples on the line from this pixel towards the centre of the screen.
+vec4 Blurred()
 {
-    vec4 sum = texture(_MainTex, uv);
+    // One pass pixel per image pixel: without a pulse, fetch it as it is.
+    vec4 sum = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
     int n = int(clamp(_Samples, 1.0, float(kMaxSamples)));
-    // Without a pulse the image passes through at the cost of one sample.
-    if (_EffectAmount <= 0.0 || n < 2)
-    {
-        fragColor = sum;
-        return;
-    }
+    if (_EffectAmount <= 0.0 || n < 2) return sum;
     vec2 fromCentre = uv - vec2(0.5);
     float step = _EffectAmount * kReach / float(n - 1);
     for (int i = 1; i < kMaxSamples; ++i)
     {
         if (i >= n) break;
-        sum += texture(_MainTex, vec2(0.5) + fromCentre * (1.0 - step * float(i)));
+        sum += textureLod(_MainTex, vec2(0.5) + fromCentre * (1.0 - step * float(i)), 0.0);
     }
-    fragColor = sum / float(n);
+    return sum / float(n);
 }
 )";
     return source;
 }
+
+// Blur, then grade the result: one full-screen pass for both effects (a pass costs a whole
+// image's worth of reads and writes, which phones feel most).
+const char* const kBlurThenGrade = R"(
+void main()
+{
+    vec4 c = Blurred();
+    fragColor = vec4(Grade(c.rgb), c.a);
+}
+)";
 
 float Luma(const Vector3& c) { return glm::dot(c, Vector3(0.2126f, 0.7152f, 0.0722f)); }
 
@@ -137,16 +140,17 @@ std::shared_ptr<Texture> MoodLut(CityMood mood)
     return luts[static_cast<size_t>(mood)];
 }
 
-std::shared_ptr<FullScreenPass> GradingMaterial() { return FullScreenPass::Create("ColorGrading", kGradingShader); }
-
-std::shared_ptr<FullScreenPass> BlurMaterial() { return FullScreenPass::Create("RadialBlur", BlurShader()); }
+std::shared_ptr<FullScreenPass> CameraEffectsMaterial()
+{
+    return FullScreenPass::Create("CameraEffects", std::string(kGrading) + Blur() + kBlurThenGrade);
+}
 
 void AddScreenEffects(GameObject& camera)
 {
     auto& grading = camera.AddComponent<game::ColorGrading>();
     grading.LUT = MoodLut(CityMood::Neutral);
-    grading.LutMaterial = GradingMaterial();
-    auto& blur = camera.AddComponent<game::RadialBlur>();
-    blur.blurMaterial = BlurMaterial();
+    const auto material = CameraEffectsMaterial();
+    grading.LutMaterial = material;
+    camera.AddComponent<game::RadialBlur>().blurMaterial = material;
 }
 } // namespace content

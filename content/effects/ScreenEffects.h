@@ -1,6 +1,6 @@
 #pragma once
-// The camera's full-screen effects as the editor would have set them up: the grading and blur
-// shaders, and a graded lookup texture for each city mood.
+// The camera's full-screen effects as the editor would have set them up: the radial blur and
+// lookup-texture grading shader, and a graded lookup texture for each city mood.
 #include <memory>
 
 namespace platform
@@ -25,11 +25,10 @@ enum class CityMood
 /// The 256 x 16 lookup strip of a mood (16 cells of 16 x 16; red across a cell, green up, blue by
 /// cell), made once and shared.
 std::shared_ptr<platform::Texture> MoodLut(CityMood mood);
-/// A fresh grading material: "_LUT" and "_Contribution" over the image.
-std::shared_ptr<platform::FullScreenPass> GradingMaterial();
-/// A fresh radial blur material: "_EffectAmount" and "_Samples".
-std::shared_ptr<platform::FullScreenPass> BlurMaterial();
+/// A fresh material for both camera effects in one pass: the radial blur ("_EffectAmount",
+/// "_Samples"), then the lookup-texture grading ("_LUT", "_Contribution") of the blurred image.
+std::shared_ptr<platform::FullScreenPass> CameraEffectsMaterial();
 /// Puts ColorGrading (neutral until a city sets its mood) and RadialBlur on a camera's object,
-/// each with a material of its own.
+/// sharing one fresh material of CameraEffectsMaterial().
 void AddScreenEffects(platform::GameObject& camera);
 } // namespace content

@@ -101,9 +101,24 @@ struct RunFigures
     long frames = 0;
     double frameMs = 0;
     long drawn = 0;
+    long timed = 0;
     int maxDrawCalls = 0;
     long long maxTriangles = 0;
     long long uploadBytes = 0;
+    // GPU time summed over the frames the driver timed.
+    double gpuFrameMs = 0, gpuPostMs = 0;
+
+    void Add(const RenderStats& stats)
+    {
+        drawn++;
+        maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
+        maxTriangles = std::max(maxTriangles, stats.triangles);
+        uploadBytes += stats.uploadBytes;
+        if (stats.gpuFrameMs <= 0 || stats.gpuPostMs < 0) return;
+        timed++;
+        gpuFrameMs += stats.gpuFrameMs;
+        gpuPostMs += stats.gpuPostMs;
+    }
 
     void Print() const
     {
@@ -114,6 +129,13 @@ struct RunFigures
         std::printf("RESULT triangles %lld triangles\n", maxTriangles);
         std::printf("RESULT upload_bytes %.0f bytes\n",
                     static_cast<double>(uploadBytes) / static_cast<double>(drawn));
+        if (timed > 0)
+        {
+            // The full-screen pass chain against the whole frame, both as the GPU timed them.
+            std::printf("RESULT gpu_frame_ms %.3f ms\n", gpuFrameMs / static_cast<double>(timed));
+            std::printf("RESULT postfx_ms %.3f ms\n", gpuPostMs / static_cast<double>(timed));
+            std::printf("RESULT postfx_share %.1f %%\n", 100.0 * gpuPostMs / gpuFrameMs);
+        }
         std::printf("RESULT draw_calls %d calls\n", maxDrawCalls);
         std::fflush(stdout);
     }
@@ -262,11 +284,7 @@ int Run(int argc, char** argv, const GameSetup& setup)
             }
             if (window)
             {
-                const Renderer& r = Renderer::Get();
-                figures.drawn++;
-                figures.maxDrawCalls = std::max(figures.maxDrawCalls, r.LastFrameStats().drawCalls);
-                figures.maxTriangles = std::max(figures.maxTriangles, r.LastFrameStats().triangles);
-                figures.uploadBytes += r.LastFrameStats().uploadBytes;
+                figures.Add(Renderer::Get().LastFrameStats());
                 // The pixels are read before the swap, while the frame is still ours.
                 if (!options.screenshot.empty() &&
                     Time::RealtimeSinceStartup() + 1e-6 >= options.screenshotAt)

@@ -1,10 +1,10 @@
 #pragma once
 // A post-processing pass over the finished 3D image: a fragment shader plus named uniform values.
 #include "platform/render/Texture.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Math.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +47,9 @@ public:
 
     /// A disabled pass stays in the chain and is skipped.
     bool enabled = true;
-    /// Called on drawn frames just before the pass runs, with the image so far ready for it: the last
-    /// moment to set its values (never called headless).
-    std::function<void()> beforeDraw;
+    /// Raised on drawn frames for every pass in the chain, enabled or not, just before the chain runs:
+    /// the last moment to set its values or switch it (never raised headless).
+    Signal<> beforeDraw;
 
     const std::string& Name() const { return m_name; }
     const std::string& Source() const { return m_source; }

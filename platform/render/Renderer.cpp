@@ -132,10 +132,10 @@ void Renderer::OnRender()
 {
     if (!m_gl) return;
     UpdateSizes();
-    // A hook may change the chain, so walk a copy.
+    // A listener may change the chain, so walk a copy.
     const auto passes = m_passes;
     for (const auto& pass : passes)
-        if (pass && pass->enabled && pass->beforeDraw) pass->beforeDraw();
+        if (pass) pass->beforeDraw.Invoke();
     // Wall time between drawn frames: with a fixed frame time the game's clock says nothing about speed.
     const auto now = std::chrono::steady_clock::now();
     const double frameMs = std::chrono::duration<double, std::milli>(now - m_lastDraw).count();

@@ -29,6 +29,10 @@ struct RenderStats
     long long triangles = 0;
     /// Bytes sent to the GPU (buffers and textures). [Units: bytes]
     long long uploadBytes = 0;
+    /// GPU time of a frame a few frames back, whole and its full-screen pass chain; negative until the
+    /// first timed frame or where the driver cannot time. [Units: ms]
+    float gpuFrameMs = -1;
+    float gpuPostMs = -1;
 };
 
 /// One per engine (Renderer::Get()). Components register themselves when enabled, so it exists headless

@@ -149,4 +149,21 @@ TEST_F(EffectPixels, ABlurPulseSmearsAlongLinesFromTheCentre)
     m_camera->GetComponent<game::RadialBlur>()->blurAMount = 0;
     EXPECT_LE(MaxDifference(Render(), plain), 1) << "without a pulse the image passes through";
 }
+TEST_F(EffectPixels, TheGpuTimesThePassChainWithinTheFrame)
+{
+    for (int i = 0; i < 6; ++i)
+        Render();
+    const RenderStats plain = Renderer::Get().LastFrameStats();
+    if (plain.gpuFrameMs < 0) GTEST_SKIP() << "this driver cannot time the GPU";
+    EXPECT_GT(plain.gpuFrameMs, 0);
+    EXPECT_LT(plain.gpuPostMs, plain.gpuFrameMs * 0.5f) << "no passes: next to nothing";
+
+    content::AddScreenEffects(*m_camera);
+    m_camera->GetComponent<game::RadialBlur>()->Blur();
+    for (int i = 0; i < 6; ++i)
+        Render();
+    const RenderStats effects = Renderer::Get().LastFrameStats();
+    EXPECT_GT(effects.gpuPostMs, 0);
+    EXPECT_LT(effects.gpuPostMs, effects.gpuFrameMs);
+}
 } // namespace

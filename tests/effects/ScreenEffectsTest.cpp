@@ -144,13 +144,39 @@ TEST(ImageEffects, WithoutThePipelineTheMaterialIsFedOnlyWhenTheImageIsHandedOve
     // Headless nothing is drawn, so nothing fades and nothing is fed.
     EXPECT_EQ(blur->blurAMount, 0.5f);
     EXPECT_FALSE(blurMaterial->HasProperty("_EffectAmount"));
-    ASSERT_TRUE(blurMaterial->beforeDraw);
-    blurMaterial->beforeDraw();
+    ASSERT_EQ(blurMaterial->beforeDraw.ListenerCount(), 1u);
+    blurMaterial->beforeDraw.Invoke();
     EXPECT_EQ(blurMaterial->GetFloat("_EffectAmount", -1), blur->blurAMount);
     EXPECT_LT(blur->blurAMount, 0.5f);
 
     blur->SetEnabled(false);
-    EXPECT_FALSE(blurMaterial->beforeDraw);
+    EXPECT_EQ(blurMaterial->beforeDraw.ListenerCount(), 0u);
+}
+
+TEST(ImageEffects, AMaterialSharedByBothEffectsLeavesTheChainWithTheLastOfThem)
+{
+    test::World world;
+    auto both = FullScreenPass::Create("camera effects", "void main() { fragColor = texture(_MainTex, uv); }");
+    Ref<game::ColorGrading> grading;
+    Ref<game::RadialBlur> blur;
+    world.LoadScene("Effects", [&] {
+        GameObject& cam = GameObject::Create("Camera");
+        grading = cam.AddComponent<game::ColorGrading>();
+        grading->LutMaterial = both;
+        blur = cam.AddComponent<game::RadialBlur>();
+        blur->blurMaterial = both;
+    });
+    world.RunFrames(1);
+    EXPECT_EQ(Renderer::Get().Passes().size(), 1u) << "one pass does both";
+    EXPECT_TRUE(both->HasProperty("_Contribution"));
+    EXPECT_TRUE(both->HasProperty("_EffectAmount"));
+    grading->SetEnabled(false);
+    EXPECT_TRUE(Chained(both)) << "the blur still needs it";
+    grading->SetEnabled(true);
+    blur->SetEnabled(false);
+    EXPECT_TRUE(Chained(both)) << "the grading still needs it";
+    grading->SetEnabled(false);
+    EXPECT_FALSE(Chained(both));
 }
 
 struct StepCounter : Component

@@ -28,6 +28,7 @@ bool GlDevice::Init(std::string& error)
     }
     if (!m_res.Init(error) || !m_scenePass.Init(error) || !m_effects.Init(error) || !m_canvas.Init(error))
         return false;
+    m_timer.Init();
     Log::Info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
@@ -36,6 +37,8 @@ bool GlDevice::Init(std::string& error)
 RenderStats GlDevice::DrawFrame(const DrawList& frame)
 {
     m_res.BeginFrame();
+    m_timer.BeginFrame();
+    m_timer.Stamp(GlGpuTimer::kFrameStart);
     // Engine meshes wind clockwise (left-handed space); the Z flip to GL's view space keeps screen winding.
     glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
@@ -68,7 +71,9 @@ RenderStats GlDevice::DrawFrame(const DrawList& frame)
     }
 
     // The 3D image, scaled to the window (render scale), under the 2D layer.
+    m_timer.Stamp(GlGpuTimer::kPostStart);
     const GlTarget& image = m_post.Run(frame, m_scene);
+    m_timer.Stamp(GlGpuTimer::kPostEnd);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, image.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_back.fbo);
     const bool sameSize = frame.sceneWidth == frame.outputWidth && frame.sceneHeight == frame.outputHeight;
@@ -88,8 +93,11 @@ RenderStats GlDevice::DrawFrame(const DrawList& frame)
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
+    m_timer.Stamp(GlGpuTimer::kFrameEnd);
     m_drewFrame = true;
-    return m_res.Stats();
+    RenderStats stats = m_res.Stats();
+    m_timer.Latest(stats.gpuFrameMs, stats.gpuPostMs);
+    return stats;
 }
 
 bool GlDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const

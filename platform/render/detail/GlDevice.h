@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/detail/GlCanvasLayer.h"
 #include "platform/render/detail/GlEffectPasses.h"
+#include "platform/render/detail/GlGpuTimer.h"
 #include "platform/render/detail/GlPostProcess.h"
 #include "platform/render/detail/GlResources.h"
 #include "platform/render/detail/GlScenePass.h"
@@ -26,7 +27,11 @@ public:
     RenderStats DrawFrame(const DrawList& frame);
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     /// The context is gone: destruction then makes no GL calls.
-    void Abandon() { m_res.Abandon(); }
+    void Abandon()
+    {
+        m_res.Abandon();
+        m_timer.Forget();
+    }
 
 private:
     // Declared first: the passes hand their objects back to it when they go.
@@ -35,6 +40,7 @@ private:
     GlEffectPasses m_effects;
     GlPostProcess m_post;
     GlCanvasLayer m_canvas;
+    GlGpuTimer m_timer;
     GlTarget m_scene, m_back;
     // The scene's colour image alone (decals read the depth while drawing).
     GLuint m_sceneColorOnlyFbo = 0, m_sceneColorOnlyColor = 0;
