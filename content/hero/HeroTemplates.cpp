@@ -5,6 +5,7 @@
 #include "content/effects/Footsteps.h"
 #include "content/hero/HeroAssets.h"
 #include "core/TransformVarSet.h"
+#include "effects/RadialBlur.h"
 #include "player/CharacterAnimation.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
@@ -114,6 +115,10 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     controller.GroundMask = LayerMask::GetMask({"Default", game::PhysicsLayers::WaterName});
 
     AddFootsteps(animator, look.body);
+    // The camera's radial blur pulses as each boost starts.
+    controller.OnBoostStarted.AddListener(&controller, [] {
+        if (game::RadialBlur* blur = game::RadialBlur::Instance()) blur->Blur();
+    });
 
     auto& input = hero.AddComponent<game::ControllerInputManager>();
     input.m_Camera = CameraVariable();

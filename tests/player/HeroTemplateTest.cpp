@@ -7,6 +7,7 @@
 #include "player/CharacterAnimation.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
+#include "effects/RadialBlur.h"
 #include "effects/StepTrigger.h"
 #include "effects/StepsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -205,4 +206,13 @@ TEST(HeroTemplate, AJumpSoundsItsTakeOffRushAndLanding)
     ASSERT_TRUE(s.w.RunUntil([&] { return s.hero->m_IsGrounded; }, 3));
     s.w.RunFor(0.5);
     EXPECT_EQ(heard.names, (std::vector<std::string>{"jump", "whoosh", "land"}));
+}
+
+TEST(HeroTemplate, ABoostStartPulsesTheCamerasRadialBlur)
+{
+    Street s;
+    auto& blur = GameObject::Create("Main Camera").AddComponent<game::RadialBlur>();
+    blur.blurAMount = 0;
+    s.hero->OnBoostStarted.Invoke();
+    EXPECT_EQ(blur.blurAMount, 0.5f);
 }
