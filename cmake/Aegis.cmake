@@ -29,3 +29,12 @@ function(aegis_bench name)
   add_executable(bench_${name} ${B_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark)
 endfunction()
+
+# aegis_fuzz(NAME SOURCES ... DEPS ...): a libFuzzer target fuzz_NAME (fuzz preset only); its seed
+# corpus is fuzz/corpus/NAME/.
+function(aegis_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(fuzz_${name} ${F_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${F_DEPS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
