@@ -211,6 +211,7 @@ int Run(int argc, char** argv, const GameSetup& setup)
     config.seed = options.seed;
     config.dataDir = options.dataDir;
     config.dev = options.dev;
+    config.saveJournal = options.saveJournal;
 
     int exitCode = 0;
     try

@@ -71,6 +71,7 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     cli.add_option("--frames", frames, "Exit after this many frames");
     cli.add_option("--data-dir", o.dataDir, "Folder of the persistent store");
     cli.add_flag("--dev", o.dev, "Development build behaviour: keep the log, log scene loads");
+    cli.add_flag("--save-journal", o.saveJournal, "Print a line for every save the store commits");
     cli.add_option("--scene", o.scene, "Boot this scene instead of the splash scene");
     std::string devices;
     for (const auto& p : Device::Profiles()) devices += (devices.empty() ? "" : ", ") + p.name;

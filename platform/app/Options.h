@@ -15,6 +15,8 @@ struct Options
     long frames = -1;
     std::string dataDir;
     bool dev = false;
+    /// Prints "SAVE ..." lines on stdout as the store loads and commits (crash-safety checks).
+    bool saveJournal = false;
     /// Scene to boot instead of build index 0.
     std::string scene;
     std::string device = "desktop";

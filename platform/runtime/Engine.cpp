@@ -33,7 +33,13 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config))
     if (m_config.dev) Log::SetDebugBuild(true);
     Diagnostics::ResetOnce();
     if (!m_config.dataDir.empty()) Application::SetPersistentDataPath(m_config.dataDir);
-    Prefs::Open(Application::PersistentDataPath());
+    Prefs::SetJournal(m_config.saveJournal);
+    if (Prefs::Open(Application::PersistentDataPath()) == Prefs::OpenResult::FolderInUse)
+    {
+        g_engine = nullptr;
+        throw std::runtime_error("another Aegis City is running on the data folder " +
+                                 Application::PersistentDataPath() + "; only one may use it at a time");
+    }
 }
 
 Engine::~Engine()

@@ -52,6 +52,8 @@ struct EngineConfig
     uint64_t seed = 1;
     std::string dataDir;
     bool dev = false;
+    /// Prints the store's commits on stdout (Prefs::SetJournal).
+    bool saveJournal = false;
 };
 
 class Engine

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 using namespace platform;
@@ -88,7 +92,7 @@ TEST(Prefs, AKilledWriterLosesAtMostTheLastSecond)
 
     LogCapture log;
     Prefs::Open(dir.path);
-    EXPECT_FALSE(log.Contains(LogLevel::Error, "unreadable"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged"));
     // Measured against the writer's own last write, so a writer starved by a busy machine
     // does not make the store look late.
     const double lastWrite = std::min(killedAt, stamps.back());
@@ -113,7 +117,7 @@ TEST(Prefs, AnUnreadableStoreIsMovedAsideAndAFreshOneStarted)
     }
     LogCapture log;
     Prefs::Open(dir.path);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "unreadable"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "was damaged (file is not a database); moved it to"));
     Prefs::SetInt("Coins", 3);
     Prefs::Close();
     int asideFiles = 0;
@@ -135,4 +139,87 @@ TEST(Prefs, TheEngineWritesAtQuit)
     Prefs::Open(dir.path);
     EXPECT_EQ(Prefs::GetInt("CurrentQuest"), 4);
     Prefs::Close();
+}
+
+TEST(Prefs, ValuesOverTheSizeCapAreRefusedOnWriteAndSkippedOnLoad)
+{
+    TempDir dir;
+    Prefs::Open(dir.path);
+    Prefs::SetString("Name", "Aegis");
+    {
+        LogCapture log;
+        Prefs::SetString("Name", std::string(Prefs::kMaxValueBytes, 'x'));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "not saving 'Name': 1048580 bytes is over the 1 MiB"));
+    }
+    EXPECT_EQ(Prefs::GetString("Name"), "Aegis") << "the refused value does not replace the old one";
+    Prefs::Close();
+
+    // A store another program stuffed: the big row is skipped, not loaded whole.
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path + "/prefs.sqlite").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('Huge', 2, CAST(zeroblob(8388608) AS TEXT))", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    LogCapture log;
+    Prefs::Open(dir.path);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "skipped a saved value of 8388612 bytes"));
+    EXPECT_FALSE(Prefs::HasKey("Huge"));
+    EXPECT_EQ(Prefs::GetString("Name"), "Aegis");
+    Prefs::Close();
+}
+
+TEST(Prefs, IntegersBeyond32BitsReadAsTheNearestInt)
+{
+    TempDir dir;
+    Prefs::Open(dir.path);
+    Prefs::Close();
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path + "/prefs.sqlite").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('Coins', 0, 2147483648), ('Low', 0, -2147483649), "
+                           "('Far', 0, 9000000000000000000), ('Big', 1, 1e300)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Prefs::Open(dir.path);
+    EXPECT_EQ(Prefs::GetInt("Coins"), 2147483647) << "not wrapped to -2147483648";
+    EXPECT_EQ(Prefs::GetInt("Low"), -2147483648);
+    EXPECT_EQ(Prefs::GetInt("Far"), 2147483647);
+    EXPECT_EQ(Prefs::GetFloat("Big"), std::numeric_limits<float>::max());
+    Prefs::Close();
+}
+
+TEST(Prefs, ASecondGameOnTheSameFolderIsRefused)
+{
+    TempDir dir;
+    {
+        test::World first({.dataDir = dir.path});
+        // Another running game holds the folder: the second process sees the lock it took.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const int fd = open((dir.path + "/prefs.lock").c_str(), O_RDWR);
+            _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the first game holds the folder's lock";
+    }
+    // A lock held elsewhere refuses the engine with a clear message, and leaves the store alone.
+    const int fd = open((dir.path + "/prefs.lock").c_str(), O_RDWR);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    try
+    {
+        test::World second({.dataDir = dir.path});
+        ADD_FAILURE() << "a second engine started on a held folder";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("another Aegis City is running on the data folder " + dir.path), std::string::npos);
+    }
+    EXPECT_FALSE(Engine::Exists());
+    close(fd);
+    test::World third({.dataDir = dir.path});
 }
