@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 extern char** environ;
 
@@ -123,6 +124,9 @@ bool OpenURL(std::string_view url)
         Log::Warning("OpenURL: no browser launcher (xdg-open) available");
         return false;
     }
+    // The launcher hands the link to the browser and exits; waiting for it keeps it from
+    // lingering as a zombie until the game ends.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
 
