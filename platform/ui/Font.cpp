@@ -101,19 +101,44 @@ bool Pack(AtlasState& a, int w, int h, int& x, int& y)
     return true;
 }
 
-std::unique_ptr<Font::Face> ReadFace(const std::string& path)
+// Fonts beyond this are refused unread: a path pointing at something huge must not be loaded whole.
+constexpr uintmax_t kMaxFontBytes = 32 * 1024 * 1024;
+
+std::unique_ptr<Font::Face> ReadFace(const std::string& path, std::string& why)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    const std::streamsize size = in.tellg();
-    if (size <= 0) return nullptr;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (ec || size == 0)
+    {
+        why = "cannot be read";
+        return nullptr;
+    }
+    if (size > kMaxFontBytes)
+    {
+        why = "is larger than 32 MiB";
+        return nullptr;
+    }
     auto face = std::make_unique<Font::Face>();
     face->data.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(face->data.data()), static_cast<std::streamsize>(size)))
+    {
+        why = "cannot be read";
+        return nullptr;
+    }
     const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset))
+    {
+        why = "is not a TrueType font";
+        return nullptr;
+    }
     return face;
+}
+
+void NoFont(const std::string& path, const std::string& why)
+{
+    Diagnostics::Error("UI font '" + path + "' " + why +
+                       ": install fonts-dejavu-core, or point AEGIS_FONT at a TrueType file");
 }
 
 std::string g_defaultPath;
@@ -141,20 +166,33 @@ std::string Font::DefaultPath()
 std::shared_ptr<Font> Font::Default()
 {
     if (g_default || g_defaultFailed) return g_default;
-    g_default = Load(DefaultPath());
+    const std::string chosen = DefaultPath();
+    std::string why;
+    g_default = TryLoad(chosen, why);
+    if (!g_default && chosen != AEGIS_DEFAULT_FONT)
+    {
+        // A bad override must not leave the game without any text.
+        Diagnostics::Warning("UI font '" + chosen + "' " + why + "; using " + AEGIS_DEFAULT_FONT + " instead");
+        g_default = Load(AEGIS_DEFAULT_FONT);
+    }
+    else if (!g_default)
+        NoFont(chosen, why);
     g_defaultFailed = !g_default;
     return g_default;
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path)
 {
-    auto regular = ReadFace(path);
-    if (!regular)
-    {
-        Log::Error("UI font '" + path +
-                   "' cannot be read: install fonts-dejavu-core, or point AEGIS_FONT at a TrueType file");
-        return nullptr;
-    }
+    std::string why;
+    auto font = TryLoad(path, why);
+    if (!font) NoFont(path, why);
+    return font;
+}
+
+std::shared_ptr<Font> Font::TryLoad(const std::string& path, std::string& why)
+{
+    auto regular = ReadFace(path, why);
+    if (!regular) return nullptr;
     std::shared_ptr<Font> font(new Font());
     font->m_path = path;
     font->m_id = g_nextFontId++;
@@ -163,8 +201,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path)
     const std::string stem = (p.parent_path() / p.stem()).string(), ext = p.extension().string();
     auto sibling = [&](std::initializer_list<const char*> suffixes) -> std::unique_ptr<Face>
     {
+        std::string missing;
         for (const char* s : suffixes)
-            if (auto f = ReadFace(stem + s + ext)) return f;
+            if (auto f = ReadFace(stem + s + ext, missing)) return f;
         return nullptr;
     };
     font->m_faces[1] = sibling({"-Bold"});

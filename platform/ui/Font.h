@@ -36,8 +36,9 @@ public:
         float LineHeight() const { return ascent - descent + lineGap; }
     };
 
-    /// The UI's font, loaded on first use from DefaultPath(); nullptr (with one error line) when
-    /// it cannot be read.
+    /// The UI's font, loaded on first use from DefaultPath(); an override (setting, AEGIS_FONT) that
+    /// cannot be loaded falls back to DejaVu Sans with a warning. nullptr (with one error line)
+    /// when no font can be read.
     static std::shared_ptr<Font> Default();
     /// Overrides the default font file (a setting); empty restores the lookup below.
     static void SetDefaultPath(std::string path);
@@ -45,7 +46,7 @@ public:
     static std::string DefaultPath();
     /// Loads `path` as the regular face; bold and italic come from the files beside it named
     /// "-Bold", "-Oblique" ("-Italic") and "-BoldOblique", and fall back to the regular face.
-    /// nullptr with an error line when the file cannot be read or parsed.
+    /// nullptr with an error line when the file cannot be read or parsed. [Limit: file <= 32 MiB]
     static std::shared_ptr<Font> Load(const std::string& path);
 
     ~Font();
@@ -70,6 +71,8 @@ public:
 
 private:
     Font() = default;
+    /// Load without the error line; `why` says what failed.
+    static std::shared_ptr<Font> TryLoad(const std::string& path, std::string& why);
     const Face& FaceFor(FontStyle style) const;
 
     std::string m_path;

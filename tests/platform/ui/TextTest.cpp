@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace platform;
 using namespace platform::test;
 
@@ -153,4 +157,28 @@ TEST(Font, AMissingFontFileIsAClearError)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "AEGIS_FONT"));
     ASSERT_NE(Font::Default(), nullptr);
     EXPECT_NE(Font::Default()->Path().find("DejaVuSans"), std::string::npos);
+}
+
+TEST(Font, ABadFontOverrideFallsBackToTheDefaultWithAWarning)
+{
+    const std::string dir = test::MakeTempDir();
+    const std::string huge = dir + "/Huge.ttf", junk = dir + "/Junk.ttf";
+    // Sparse: 1 GiB on paper, nothing on disk; it must be refused without being read.
+    std::ofstream{huge};
+    std::filesystem::resize_file(huge, 1ull << 30);
+    std::ofstream(junk) << "not a font";
+    const std::pair<std::string, const char*> cases[] = {
+        {dir + "/Missing.ttf", "cannot be read"}, {huge, "is larger than 32 MiB"}, {junk, "is not a TrueType font"}};
+    for (const auto& [path, why] : cases)
+    {
+        LogCapture log;
+        setenv("AEGIS_FONT", path.c_str(), 1);
+        Font::SetDefaultPath({}); // forgets the loaded font
+        ASSERT_NE(Font::Default(), nullptr) << path;
+        EXPECT_NE(Font::Default()->Path().find("DejaVuSans"), std::string::npos);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "UI font '" + path + "' " + why + "; using ")) << path;
+    }
+    unsetenv("AEGIS_FONT");
+    Font::SetDefaultPath({});
+    std::filesystem::remove_all(dir);
 }
