@@ -1,6 +1,9 @@
 #include "flow/DataManager.h"
 
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Prefs.h"
+
+#include <string>
 
 namespace game
 {
@@ -19,7 +22,12 @@ int DataManager::CurrentSceneIndex()
 }
 int DataManager::CurrentQuestIndex()
 {
-    return platform::Prefs::GetInt(kCurrentQuest, 0);
+    const int stored = platform::Prefs::GetInt(kCurrentQuest, 0);
+    if (stored >= 0 && stored <= kLastQuestIndex) return stored;
+    // A store edited by hand, or from another build: play the first quest and leave the value as it is.
+    platform::Diagnostics::WarningOnce("the saved quest index " + std::to_string(stored) + " is outside 0.." +
+                                       std::to_string(kLastQuestIndex) + "; playing quest 0");
+    return 0;
 }
 void DataManager::SetCurrentQuestIndex(int value)
 {
@@ -38,7 +46,8 @@ void DataManager::NewGame()
 
 void DataManager::NextQuestCheck()
 {
-    const int i = CurrentQuestIndex();
+    // The stored value itself: one past the last quest (7 included) wraps to 0.
+    const int i = platform::Prefs::GetInt(kCurrentQuest, 0);
     SetCurrentQuestIndex(i >= kLastQuestIndex ? 0 : i + 1);
 }
 } // namespace game

@@ -15,7 +15,7 @@ public:
     static int CurrentSelectedCharacterIndex();
     /// The environment scene to load (absent: 0).
     static int CurrentSceneIndex();
-    /// The quest to play (absent: 0).
+    /// The quest to play (absent: 0). A stored value outside 0..4 reads as 0, with one warning.
     static int CurrentQuestIndex();
     static void SetCurrentQuestIndex(int value);
     /// Whether a game was started: the quest key exists.

@@ -48,6 +48,21 @@ TEST(DataManager, TheQuestIndexCyclesThroughFiveQuests)
     }
 }
 
+TEST(DataManager, AQuestIndexOutsideTheQuestListPlaysTheFirstQuestAndStaysStored)
+{
+    World w;
+    for (const int stored : {5, -1, 100, std::numeric_limits<int>::max()})
+    {
+        w.Log().Clear();
+        Prefs::SetInt(DataManager::kCurrentQuest, stored);
+        EXPECT_EQ(DataManager::CurrentQuestIndex(), 0) << stored;
+        EXPECT_EQ(DataManager::CurrentQuestIndex(), 0) << stored;
+        EXPECT_EQ(w.Log().Count("the saved quest index " + std::to_string(stored) + " is outside 0..4"), 1u)
+            << "warned once";
+        EXPECT_EQ(Prefs::GetInt(DataManager::kCurrentQuest), stored) << "the stored value stays";
+    }
+}
+
 struct Economy
 {
     EconmyManager* manager = nullptr;
