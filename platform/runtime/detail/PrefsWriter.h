@@ -80,7 +80,6 @@ private:
     Status m_status;
     Clock::time_point m_retryAt{};
     bool m_stop = false;
-    bool m_finished = false;
     std::string m_finalError;
     std::thread m_thread;
 };
