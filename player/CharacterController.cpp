@@ -305,6 +305,8 @@ void CharacterController::OnAnimatorMove()
 
 // --- Flight ---
 
+bool CharacterController::DrawRays() const { return m_Grounder && m_Grounder->Debuging; }
+
 void CharacterController::CrossFade(std::string_view state)
 {
     if (Animator* animator = m_Animator.Get()) animator->CrossFade(state, kFlyCrossFade);
@@ -391,12 +393,12 @@ void CharacterController::FlyGroundCheck()
         SetWaterHit(false);
         if (splash) splash->gameObject().SetActive(false);
     }
-    Debug::DrawRay(groundOrigin, Vector3(0, -m_FlyGroundCheckDistance, 0), _flyRaycastHit ? kRayHit : kRayMiss);
+    if (DrawRays()) Debug::DrawRay(groundOrigin, Vector3(0, -m_FlyGroundCheckDistance, 0), _flyRaycastHit ? kRayHit : kRayMiss);
 
     RaycastHit landing;
     _flySuperHeroLandingRaycastHit = Physics::Raycast(p, Vector3(0, -1, 0), landing, kLandingRay,
                                                       superHeroLandingMask, QueryTriggerInteraction::Ignore);
-    Debug::DrawRay(p, Vector3(0, -kLandingRay, 0), _flySuperHeroLandingRaycastHit ? kRayHit : kRayMiss);
+    if (DrawRays()) Debug::DrawRay(p, Vector3(0, -kLandingRay, 0), _flySuperHeroLandingRaycastHit ? kRayHit : kRayMiss);
     const Rigidbody* rb = m_Rigidbody.Get();
     if (_flySuperHeroLandingRaycastHit && rb && rb->Velocity().y < kLandingFallSpeed &&
         glm::length(rb->Velocity()) > kLandingSpeed)
@@ -466,7 +468,7 @@ void CharacterController::AutomaticDodge()
         const Vector3 origin = p + q * offset;
         const bool blocked =
             Physics::Raycast(origin, forward, kDodgeRay, flyObstacletMask, QueryTriggerInteraction::Ignore);
-        Debug::DrawRay(origin, forward * kDodgeRay, blocked ? kRayHit : kRayMiss);
+        if (DrawRays()) Debug::DrawRay(origin, forward * kDodgeRay, blocked ? kRayHit : kRayMiss);
         return !blocked;
     };
     if (clear({0, 0, kDodgeBack})) return;

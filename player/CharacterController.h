@@ -166,6 +166,8 @@ private:
     void SuperHeroLanding(const platform::Vector3& at);
     platform::Vector3 FlyVelocity() const;
     void CrossFade(std::string_view state);
+    /// Flight's rays are drawn with the ground checker's debug switch.
+    bool DrawRays() const;
     /// The landing's dust, camera shake and shockwave, then the analytics line.
     static platform::Task<void> GroundImpactEffect(platform::Ref<CharacterController> self);
     /// The horizontal velocity of this update's root motion. [Units: m/s]

@@ -2,6 +2,8 @@
 
 #include "content/quests/Hud.h"
 #include "flow/DataManager.h"
+#include "player/CharacterController.h"
+#include "player/ControllerInputManager.h"
 
 #include "platform/hud/HUDNavigationElement.h"
 #include "platform/input/Input.h"
@@ -14,6 +16,8 @@
 #include "platform/runtime/Time.h"
 #include "platform/ui/Toggle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,6 +45,19 @@ constexpr double kStuckCheckEvery = 2.0;
 constexpr float kStuckDistance = 0.6f;
 /// A path corner closer than this is passed. [Units: m]
 constexpr float kCornerReached = 1.2f;
+
+// --- Flight ---
+/// Goals farther than this are flown to. [Units: m]
+constexpr float kFlyDistance = 90;
+/// Cruising this high above the take-off clears the tallest towers. [Units: m]
+constexpr float kCruiseHeight = 70;
+/// Over the goal: come down until this close above it, then leave flight. [Units: m]
+constexpr float kArrived = 12;
+constexpr float kLandHeight = 3;
+/// Turning the camera at full look input past this heading error; boosting inside the other. [Units: degrees]
+constexpr float kFullTurn = 25;
+constexpr float kBoostCone = 12;
+constexpr double kToggleWait = 0.3;
 
 Vector3 Flat(Vector3 v)
 {
@@ -152,6 +169,7 @@ private:
     void Steer(const Transform& hero, const Vector3& goal, double now)
     {
         const Vector3 position = hero.Position();
+        if (Fly(hero, goal, now)) return;
         if (now >= m_nextPlan || glm::length(Flat(goal - m_planGoal)) > 1.0f)
         {
             m_nextPlan = now + kReplanEvery;
@@ -202,10 +220,90 @@ private:
 
     void StopSteering()
     {
+        if (m_inFlight) ReleaseFlight();
         if (!m_steering) return;
         m_steering = false;
         Input::Script().Release("Horizontal");
         Input::Script().Release("Vertical");
+    }
+
+    // Far goals are flown to: up above the towers, the camera turned onto the goal, boost, then
+    // down over it and out of flight. Returns whether flight has the hero this frame.
+    bool Fly(const Transform& hero, const Vector3& goal, double now)
+    {
+        const auto* controller = hero.GetComponent<game::CharacterController>();
+        const Camera* camera = Camera::Main();
+        if (!controller || !camera) return false;
+        const Vector3 position = hero.Position();
+        const float distance = glm::length(Flat(goal - position));
+        // A press of the fly button reaches the ability on the next frame.
+        if (now < m_toggled) return true;
+        if (!controller->Fly())
+        {
+            if (m_inFlight)
+            {
+                // Out of flight: back to running on the ground.
+                ReleaseFlight();
+                m_inFlight = false;
+                if (distance < 2 * kArrived)
+                {
+                    ++m_flights;
+                    Log::Info("autoplay: flew to a goal " + std::to_string(static_cast<int>(m_flightLength)) + " m away");
+                }
+                const auto* input = hero.GetComponent<game::ControllerInputManager>();
+                if (input && !input->m_Run) Input::Script().Press("Run");
+            }
+            if (distance < kFlyDistance || !controller->m_IsGrounded) return false;
+            Input::Script().Press("Fly");
+            m_toggled = now + kToggleWait;
+            m_inFlight = true;
+            m_cruise = position.y + kCruiseHeight;
+            m_flightLength = distance;
+            return true;
+        }
+        if (!m_inFlight) return false; // flying by water, not by plan
+        m_steering = true;
+        const Vector3 forward = Flat(camera->transform().Forward());
+        const Vector3 right = Flat(camera->transform().Right());
+        if (glm::length(forward) < 1e-3f || glm::length(right) < 1e-3f) return true;
+        if (distance < kArrived)
+        {
+            Input::Script().Release("Run");
+            Input::Script().Release("FlyUp");
+            Input::Script().SetAxis("Mouse X", 0);
+            Input::Script().SetAxis("Vertical", 0);
+            Input::Script().SetAxis("Horizontal", 0);
+            if (position.y - goal.y > kLandHeight)
+                Input::Script().Hold("FlyDown");
+            else
+            {
+                Input::Script().Release("FlyDown");
+                Input::Script().Press("Fly");
+                m_toggled = now + kToggleWait;
+            }
+            return true;
+        }
+        if (position.y < m_cruise)
+            Input::Script().Hold("FlyUp");
+        else
+            Input::Script().Release("FlyUp");
+        const Vector3 direction = glm::normalize(Flat(goal - position));
+        const float error = std::atan2(glm::dot(direction, glm::normalize(right)), glm::dot(direction, glm::normalize(forward))) *
+                            57.29578f;
+        Input::Script().SetAxis("Mouse X", std::clamp(error / kFullTurn, -1.0f, 1.0f));
+        Input::Script().SetAxis("Vertical", glm::dot(direction, glm::normalize(forward)));
+        Input::Script().SetAxis("Horizontal", glm::dot(direction, glm::normalize(right)));
+        const bool boost = std::abs(error) < kBoostCone && position.y > m_cruise - kCruiseHeight * 0.3f;
+        if (boost && !m_boosting) Input::Script().Hold("Run");
+        if (!boost && m_boosting) Input::Script().Release("Run");
+        m_boosting = boost;
+        return true;
+    }
+
+    void ReleaseFlight()
+    {
+        for (const char* name : {"FlyUp", "FlyDown", "Run", "Mouse X"}) Input::Script().Release(name);
+        m_boosting = false;
     }
 
     void Finish()
@@ -221,6 +319,7 @@ private:
         // Results go to stdout: the release log is off, and the end-to-end test reads them.
         std::printf("RESULT saved_quest_index %s\n", indices.c_str());
         std::printf("RESULT quests_completed %d quests\n", m_completed);
+        std::printf("RESULT far_flights %d flights\n", m_flights);
         std::fflush(stdout);
         Application::Quit();
     }
@@ -240,6 +339,13 @@ private:
     double m_nextPlan = 0;
     Vector3 m_lastPosition{0};
     double m_nextStuckCheck = 0;
+    // Flight.
+    bool m_inFlight = false;
+    double m_toggled = 0;
+    bool m_boosting = false;
+    float m_cruise = 0;
+    float m_flightLength = 0;
+    int m_flights = 0;
 };
 } // namespace
 

@@ -11,7 +11,8 @@ namespace content
 {
 /// Adds a start-up hook that creates the bot, kept alive across scene loads. It accepts the
 /// first-run notice, starts a new game, and for each quest waits for the task line, presses the
-/// hint button, walks (run toggled on) along the streets to the marker it reveals, and presses
+/// hint button, walks (run toggled on) along the streets to the marker it reveals, or flies there
+/// high over the towers when it is far ("RESULT far_flights N flights" counts those), and presses
 /// next quest on the quest-complete panel. After `quests` quests and the start of the next one it
 /// prints "RESULT quests_completed N quests" and quits; it gives up (printing the same line with
 /// what it managed) after `timeLimit` seconds of real time. [Units: s]

@@ -5,6 +5,8 @@
 #include "core/TransformVar.h"
 #include "player/Grounder.h"
 
+#include <array>
+
 namespace content::hero
 {
 namespace
@@ -28,6 +30,26 @@ std::shared_ptr<game::TransformVar> CameraLookAtPointVariable()
 {
     static const auto v = MakeVariable();
     return v;
+}
+
+std::shared_ptr<game::TransformVar> FlyAimPointVariable()
+{
+    static const auto v = MakeVariable();
+    return v;
+}
+
+const std::vector<PowerButton>& PowerButtons()
+{
+    static const std::vector<PowerButton> buttons = {
+        {Power::Fly, "Fly", "Fly"}, {Power::Slam, "Ability1", "Slam"}, {Power::Sprint, "Ability2", "Sprint"}};
+    return buttons;
+}
+
+std::shared_ptr<game::TransformVar> AbilityButtonVariable(Power power)
+{
+    static const std::array<std::shared_ptr<game::TransformVar>, 3> variables = {MakeVariable(), MakeVariable(),
+                                                                                MakeVariable()};
+    return variables.at(static_cast<size_t>(power));
 }
 
 std::shared_ptr<game::Grounder> HeroGrounder()

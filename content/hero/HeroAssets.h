@@ -3,6 +3,7 @@
 // hero, the camera and the rest of the game find each other, the ground checker, the hero's
 // animation controller, the character list and the camera rig template.
 #include <memory>
+#include <vector>
 
 namespace platform
 {
@@ -21,6 +22,31 @@ class TransformVar;
 
 namespace content::hero
 {
+/// The hero's ground-slam state, entered by the slam power.
+inline constexpr const char* kGroundSlam = "GroundSlam";
+
+/// The hero's powers, each with an on-screen button and a HUD ability button.
+enum class Power
+{
+    Fly,
+    Slam,
+    Sprint
+};
+struct PowerButton
+{
+    Power power;
+    /// The button name the ability reads.
+    const char* input;
+    /// Printed on the HUD button.
+    const char* label;
+};
+/// In HUD order.
+const std::vector<PowerButton>& PowerButtons();
+/// Publishes a power's HUD ability button.
+std::shared_ptr<game::TransformVar> AbilityButtonVariable(Power power);
+/// The point the hero faces in flight, published by the hero template ahead of the camera.
+std::shared_ptr<game::TransformVar> FlyAimPointVariable();
+
 /// The hero's root transform, published by the hero template.
 std::shared_ptr<game::TransformVar> PlayerVariable();
 /// The gameplay camera's transform, published by the camera rig.
@@ -28,7 +54,8 @@ std::shared_ptr<game::TransformVar> CameraVariable();
 /// The camera's follow target, published by the hero template and taken over by the rig.
 std::shared_ptr<game::TransformVar> CameraLookAtPointVariable();
 std::shared_ptr<game::Grounder> HeroGrounder();
-/// Ground locomotion, jump, fall and land, with every parameter the hero's components use.
+/// Ground locomotion, jump, fall and land, flight, boost, dodges, the super-hero landing and the
+/// ground slam, with every parameter the hero's components use.
 std::shared_ptr<platform::AnimatorController> HeroAnimatorController();
 /// The playable heroes, in index order; the first is the default.
 std::shared_ptr<game::CharacterDataList> Characters();

@@ -4,6 +4,7 @@
 #include "content/characters/CharacterBuilder.h"
 #include "content/effects/Footsteps.h"
 #include "content/hero/HeroAssets.h"
+#include "content/hero/HeroPowers.h"
 #include "core/TransformVarSet.h"
 #include "effects/RadialBlur.h"
 #include "player/CharacterAnimation.h"
@@ -139,6 +140,8 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     auto& targetPublisher = target.AddComponent<game::TransformVarSet>();
     targetPublisher.Reference = target.transform();
     targetPublisher.Hook = CameraLookAtPointVariable();
+
+    AddHeroPowers(animator);
     return controller;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/ads/AdsContent.h"
 #include "content/audio/Sounds.h"
+#include "content/hero/AbilityHud.h"
 #include "content/scenes/FlowUi.h"
 #include "flow/CoinsText.h"
 #include "quests/FloatingText.h"
@@ -429,6 +430,8 @@ void BuildGameplayHud()
 
     CanvasGroup& hudGroup = GroupCanvas("HUDCanvas", kFirstSortingOrder + 2);
     const HudButtons hudButtons = BuildHudGroup(hudGroup.transform(), ui);
+    // Always shown, on touch and desktop alike: they carry the uses, timers and ad badges.
+    hero::BuildAbilityButtons(hudGroup.transform());
     ui.hudCanvasGroup = hudGroup;
 
     Canvas& panels = flowui::OverlayCanvas("PanelsCanvas", kFirstSortingOrder + 3);
