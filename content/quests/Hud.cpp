@@ -4,6 +4,8 @@
 #include "content/audio/Sounds.h"
 #include "content/hero/AbilityHud.h"
 #include "content/scenes/FlowUi.h"
+#include "content/scenes/MenuOverlays.h"
+#include "flow/MenuOverlay.h"
 #include "flow/CoinsText.h"
 #include "quests/FloatingText.h"
 #include "quests/QuestUI.h"
@@ -381,7 +383,10 @@ public:
     {
         if (!ui) return;
         if (Input::GetButtonDown("Hint") && !ui->_isFocused) Click(buttons.hint);
-        if (!Input::GetButtonDown("Pause")) return;
+        // The controls help opens over the pause panel, so play stops while it is read.
+        if (Input::GetButtonDown("Help") && !ui->_isFocused) Click(buttons.pause);
+        // The back key closes an open menu first; the menu sees to that itself.
+        if (!Input::GetButtonDown("Pause") || game::MenuOverlay::AnyOpen()) return;
         const bool paused = ui->pausePanel && ui->pausePanel->ActiveInHierarchy();
         if (paused)
             Click(buttons.resume);

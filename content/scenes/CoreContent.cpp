@@ -2,6 +2,7 @@
 
 #include "content/audio/Sounds.h"
 #include "content/scenes/FlowUi.h"
+#include "content/scenes/MenuOverlays.h"
 #include "core/AnalyticFollow.h"
 #include "core/DontDestroyOnLoad.h"
 #include "core/GameEssentials.h"
@@ -10,7 +11,9 @@
 #include "flow/AudioManager.h"
 #include "flow/EconmyManager.h"
 #include "flow/Fading.h"
+#include "flow/GameSettings.h"
 #include "flow/LoadingManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Template.h"
@@ -39,6 +42,20 @@ constexpr int kFlashOrder = 300;
 constexpr float kMusicVolume = 0.6f;
 constexpr Color kPanelShade{0.03f, 0.04f, 0.08f, 1};
 
+// The player's music and effects loudness live on these groups; every source without a group of
+// its own feeds the effects group.
+struct MixerGroups
+{
+    std::shared_ptr<AudioMixerGroup> music, effects;
+};
+
+const MixerGroups& GameMixer()
+{
+    static const auto mixer = AudioMixer::Create("GameMixer");
+    static const MixerGroups groups{mixer->CreateGroup("Music"), mixer->CreateGroup("Effects")};
+    return groups;
+}
+
 void BuildAudio(Transform& root)
 {
     auto& audio = GameObject::Create("Audio", root);
@@ -53,6 +70,7 @@ void BuildAudio(Transform& root)
     effects.playOnAwake = false;
     manager.BG = music;
     manager.SFX = effects;
+    music.outputAudioMixerGroup = GameMixer().music;
 }
 
 void BuildLoading(Transform& root)
@@ -138,6 +156,12 @@ Transform& BuildGameEssentials()
     BuildLoading(root.transform());
     BuildEconomy(root.transform());
     BuildFlash(root.transform());
+    BuildMenuOverlays(root.transform());
+    if (auto* settings = root.GetComponentInChildren<game::GameSettings>())
+    {
+        settings->musicGroup = GameMixer().music;
+        settings->effectsGroup = GameMixer().effects;
+    }
     return root.transform();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "content/audio/Sounds.h"
 #include "content/scenes/FlowScenes.h"
 #include "content/scenes/FlowUi.h"
+#include "content/scenes/MenuOverlays.h"
 #include "flow/CoinsText.h"
 #include "flow/EconmyManager.h"
 #include "flow/StartScreen.h"
@@ -48,6 +49,7 @@ constexpr float kLitChance = 0.55f;
 // --- Tunables: the menu ---
 constexpr float kMusicVolume = 0.7f;
 constexpr Vector2 kMenuButton{460, 96};
+constexpr Vector2 kCornerButton{260, 80};
 constexpr Vector2 kLinkButton{300, 64};
 const char* const kNotice =
     "Aegis City is in development. This build shows test advertisements and sends anonymous usage "
@@ -184,6 +186,15 @@ void BuildMenu(game::StartScreen& screen)
                                           [&screen] { screen.Play(true); });
     Pin(newGame.rectTransform(), {0.5f, 0}, {0, 0});
     screen.continueButton = cont;
+    // Settings and the controls help, top left.
+    Button& settings = flowui::SoundButton("Settings", ui, "SETTINGS", kCornerButton, &screen,
+                                           [] { OpenMenu(kSettingsMenu); });
+    settings.GetComponent<Image>()->color = {0.12f, 0.14f, 0.22f, 0.85f};
+    Pin(settings.rectTransform(), {0, 1}, {36, -36});
+    Button& controls = flowui::SoundButton("ControlsHelp", ui, "CONTROLS", kCornerButton, &screen,
+                                           [] { OpenMenu(kControlsMenu); });
+    controls.GetComponent<Image>()->color = {0.12f, 0.14f, 0.22f, 0.85f};
+    Pin(controls.rectTransform(), {0, 1}, {36 + kCornerButton.x + 20, -36});
 
     // Links along the bottom.
     auto& links = DefaultControls::CreateRect("Links", ui, {3 * kLinkButton.x + 60, kLinkButton.y});
@@ -211,9 +222,11 @@ void BuildMenu(game::StartScreen& screen)
     Text& balance = Label(purse.transform(), "Balance", "0", 44, {180, 70}, TextAnchor::MiddleLeft);
     Pin(balance.rectTransform(), {0, 0.5f}, {92, 0});
     balance.gameObject().AddComponent<game::CoinsText>();
+    // Built apart: GCC 12 reports a false overlap when "+" + to_string is inlined here.
+    std::string rewardLabel = std::to_string(game::EconmyManager::kRewardedCoins);
+    rewardLabel.insert(rewardLabel.begin(), '+');
     Button& reward =
-        flowui::SoundButton("RewardedCoins", purse.transform(),
-                            "+" + std::to_string(game::EconmyManager::kRewardedCoins), {130, 66}, &screen,
+        flowui::SoundButton("RewardedCoins", purse.transform(), rewardLabel, {130, 66}, &screen,
                             []
                             {
                                 if (auto* economy = game::EconmyManager::Instance()) economy->RewardedCoins();

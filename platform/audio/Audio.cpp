@@ -34,6 +34,11 @@ bool Audio::StopDump()
     return !system || system->StopDump();
 }
 
+void Audio::SetDefaultGroup(std::shared_ptr<AudioMixerGroup> group)
+{
+    Engine::Get().System<AudioSystem>().defaultGroup = std::move(group);
+}
+
 AudioCapture::AudioCapture()
 {
     Captures().push_back(this);

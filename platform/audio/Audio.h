@@ -5,11 +5,14 @@
 // as much audio as the frame's unscaled time covers, so a deterministic run produces the same
 // samples every time. Output is float stereo, clamped to [-1, 1]; headless runs have no device but
 // still mix.
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform
 {
+class AudioMixerGroup;
+
 namespace AudioSettings
 {
 /// [Units: Hz]
@@ -24,6 +27,9 @@ namespace Audio
 bool StartDump(const std::string& path);
 /// Finalises the running dump, if any; false (with an error line) when it could not be written whole.
 bool StopDump();
+/// Sources without a mixer group of their own feed `group` (null: straight to the output), so
+/// one group can set the loudness of every effect however it was made.
+void SetDefaultGroup(std::shared_ptr<AudioMixerGroup> group);
 } // namespace Audio
 
 /// Collects the mixer's output while alive (tests): interleaved stereo at OutputSampleRate().

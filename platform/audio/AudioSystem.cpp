@@ -49,10 +49,11 @@ StereoGain Pan(float pan)
             std::min(1.0f, std::numbers::sqrt2_v<float> * std::sin(theta))};
 }
 
-StereoGain SourceGain(const AudioSource& s, const AudioListener* listener)
+StereoGain SourceGain(const AudioSource& s, const AudioListener* listener, const AudioMixerGroup* fallback)
 {
     float gain = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f);
-    if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->EffectiveGain();
+    if (const AudioMixerGroup* group = s.outputAudioMixerGroup ? s.outputAudioMixerGroup.get() : fallback)
+        gain *= group->EffectiveGain();
     const float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
     StereoGain spatial; // silent without a listener
     if (blend > 0 && listener)
@@ -166,7 +167,7 @@ void AudioSystem::Mix(size_t frames, double seconds)
 void AudioSystem::MixSource(AudioSource& source, const AudioListener* listener, size_t frames)
 {
     if (source.m_paused || (!source.m_main && source.m_oneShots.empty())) return;
-    const StereoGain gain = SourceGain(source, listener);
+    const StereoGain gain = SourceGain(source, listener, defaultGroup.get());
     const double rate = AudioSettings::OutputSampleRate();
     const double pitch = std::clamp(source.pitch, 0.0f, 3.0f);
     auto render = [&](detail::AudioVoice& v, bool loop) {

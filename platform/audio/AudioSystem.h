@@ -13,6 +13,7 @@ class AudioSource;
 class AudioListener;
 class AudioDevice;
 class WavWriter;
+class AudioMixerGroup;
 
 class AudioSystem final : public EngineSystem
 {
@@ -30,6 +31,9 @@ public:
     void Register(AudioListener& listener);
     void Unregister(AudioListener& listener);
     AudioListener* ActiveListener() const;
+
+    /// The group that voices of sources without a group of their own feed; null: the output.
+    std::shared_ptr<AudioMixerGroup> defaultGroup;
 
     bool StartDump(const std::string& path);
     /// False (with an error line) when the dump could not be written whole.

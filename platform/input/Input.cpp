@@ -34,6 +34,7 @@ Vector2 MouseScrollDelta() { return S().MouseScrollDelta(); }
 int TouchCount() { return static_cast<int>(S().Touches().size()); }
 Touch GetTouch(int index) { return S().Touches().at(static_cast<size_t>(index)); }
 bool GetGamepadButton(GamepadButton button) { return S().GamepadButtonState(button, kHeld); }
+bool GetGamepadButtonDown(GamepadButton button) { return S().GamepadButtonState(button, kDown); }
 float GetGamepadAxis(GamepadAxis axis) { return S().GamepadAxisValue(axis); }
 int GamepadCount() { return S().GamepadCount(); }
 

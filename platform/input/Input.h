@@ -39,6 +39,7 @@ int TouchCount();
 /// Precondition: 0 <= index < TouchCount().
 Touch GetTouch(int index);
 bool GetGamepadButton(GamepadButton button);
+bool GetGamepadButtonDown(GamepadButton button);
 float GetGamepadAxis(GamepadAxis axis);
 int GamepadCount();
 

@@ -333,6 +333,87 @@ bool InputBindings::ApplyFile(const std::string& path)
     return ApplyJson(text.str(), path);
 }
 
+namespace
+{
+template <class Code>
+Json Names(const std::vector<Code>& codes, std::string_view (*name)(Code))
+{
+    Json list = Json::array();
+    for (Code c : codes) list.push_back(std::string(name(c)));
+    return list;
+}
+
+template <class Code>
+Json OptionalName(const std::optional<Code>& code, std::string_view (*name)(Code))
+{
+    return code ? Json(std::string(name(*code))) : Json(nullptr);
+}
+
+Json Entry(const InputBinding& b, const InputBinding* base)
+{
+    Json e = Json::object();
+    const bool button = b.kind == InputBinding::Kind::Button;
+    auto put = [&](const char* field, bool differs, Json value) {
+        if (!base || differs) e[field] = std::move(value);
+    };
+    if (!base) e["kind"] = button ? "button" : "axis";
+    put("label", base && b.label != base->label, b.label);
+    put(button ? "keys" : "positive", base && b.positive != base->positive, Names(b.positive, KeyName));
+    put("negative", base && b.negative != base->negative, Names(b.negative, KeyName));
+    put(button ? "gamepad" : "gamepadPositive", base && b.gamepadPositive != base->gamepadPositive,
+        Names(b.gamepadPositive, GamepadButtonName));
+    put("gamepadNegative", base && b.gamepadNegative != base->gamepadNegative,
+        Names(b.gamepadNegative, GamepadButtonName));
+    put("gamepadAxis", base && b.gamepadAxis != base->gamepadAxis, OptionalName(b.gamepadAxis, GamepadAxisName));
+    put("mouseAxis", base && b.mouseAxis != base->mouseAxis, OptionalName(b.mouseAxis, MouseAxisName));
+    put("invert", base && b.invert != base->invert, b.invert);
+    put("snap", base && b.snap != base->snap, b.snap);
+    put("sensitivity", base && b.sensitivity != base->sensitivity, b.sensitivity);
+    put("gravity", base && b.gravity != base->gravity, b.gravity);
+    put("deadZone", base && b.deadZone != base->deadZone, b.deadZone);
+    put("mouseSensitivity", base && b.mouseSensitivity != base->mouseSensitivity, b.mouseSensitivity);
+    return e;
+}
+} // namespace
+
+std::string InputBindings::ToJson(const InputBindings& base) const
+{
+    Json bindings = Json::object();
+    for (const InputBinding& b : m_bindings)
+    {
+        Json e = Entry(b, base.Find(b.name));
+        if (!e.empty()) bindings[b.name] = std::move(e);
+    }
+    Json doc = Json::object();
+    doc["bindings"] = std::move(bindings);
+    return doc.dump(2) + "\n";
+}
+
+bool InputBindings::SaveFile(const std::string& path, const InputBindings& base) const
+{
+    std::error_code ec;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << ToJson(base);
+        if (!out.flush())
+        {
+            Diagnostics::Warning("input settings " + path + " could not be written");
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec)
+    {
+        Diagnostics::Warning("input settings " + path + " could not be written: " + ec.message());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
 std::vector<InputHelpLine> InputBindings::Help() const
 {
     struct Gathered

@@ -87,6 +87,13 @@ public:
     /// ApplyJson on a file; a missing file is not an error. [Limit: file <= 256 KiB]
     bool ApplyFile(const std::string& path);
 
+    /// The settings document that turns `base` into this table: an entry for each binding that
+    /// differs, with the fields that differ (every field for a name `base` lacks).
+    std::string ToJson(const InputBindings& base) const;
+    /// Writes ToJson(base) to `path` (through a temporary file, so a crash never leaves half a
+    /// file); false, with a logged reason, when it cannot be written.
+    bool SaveFile(const std::string& path, const InputBindings& base) const;
+
     /// Controls help, one line per label, in table order.
     std::vector<InputHelpLine> Help() const;
     /// The same as text: "Move: W, A, S, D ... | Left Stick", one line each.

@@ -148,3 +148,40 @@ TEST(InputSettings, HelpListsEachActionOnceAndFollowsRemapping)
     Input::SetBindings(b);
     EXPECT_THAT(Input::HelpText(), HasSubstr("Jump: Enter | A\n"));
 }
+
+// What the settings panel writes is what the next start reads: remapped keys and buttons, an
+// inverted look axis and a name of the player's own come back exactly, and an unchanged table
+// writes no entries.
+TEST(InputSettings, SavedChangesComeBackThroughTheSettingsFile)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/input.json";
+    const InputBindings defaults = InputBindings::Defaults();
+    EXPECT_THAT(defaults.ToJson(defaults), HasSubstr("\"bindings\": {}"));
+
+    InputBindings changed = defaults;
+    InputBinding jump = *changed.Find("Jump");
+    jump.positive = {KeyCode::J};
+    jump.gamepadPositive = {GamepadButton::B};
+    changed.Set(jump);
+    InputBinding look = *changed.Find("Mouse Y");
+    look.invert = true;
+    changed.Set(look);
+    InputBinding move = *changed.Find("Horizontal");
+    move.negative = {KeyCode::Q};
+    changed.Set(move);
+    InputBinding taunt;
+    taunt.name = "Taunt";
+    taunt.label = "Taunt";
+    taunt.positive = {KeyCode::T};
+    changed.Set(taunt);
+    ASSERT_TRUE(changed.SaveFile(path, defaults));
+
+    InputBindings read = InputBindings::Defaults();
+    ASSERT_TRUE(read.ApplyFile(path));
+    EXPECT_THAT(read.ToJson(changed), HasSubstr("\"bindings\": {}")) << read.ToJson(changed);
+    EXPECT_EQ(read.Find("Jump")->positive, std::vector<KeyCode>{KeyCode::J});
+    EXPECT_TRUE(read.Find("Mouse Y")->invert);
+    EXPECT_EQ(read.Find("Horizontal")->positive, defaults.Find("Horizontal")->positive) << "only what changed";
+    std::filesystem::remove_all(dir);
+}
