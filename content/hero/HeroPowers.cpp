@@ -33,10 +33,8 @@ namespace
 constexpr float kFlyGroundCheck = 6;
 constexpr float kFlySpeed = 18;
 constexpr float kBoostSpeed = 48;
-// The aim point, far ahead of the camera's follow target and raised against its resting
-// pitch, so a camera at rest flies level. [Units: m, degrees]
+// The aim point, far ahead of the camera's follow target: the hero flies where the camera looks. [Units: m]
 constexpr float kAimDistance = 80;
-constexpr float kRestPitch = 12;
 // A boosting hero rams what he hits.
 constexpr float kRamDamage = 15;
 constexpr float kRamShake = 2;
@@ -331,7 +329,7 @@ void AddHeroPowers(Animator& animator)
     if (Transform* follow = hero.Find("CameraLookAtPoint"))
     {
         GameObject& aim = GameObject::Create("FlyAimPoint", *follow);
-        aim.transform().SetLocalPosition(math::Euler(-kRestPitch, 0, 0) * Vector3(0, 0, kAimDistance));
+        aim.transform().SetLocalPosition({0, 0, kAimDistance});
         auto& publisher = aim.AddComponent<game::TransformVarSet>();
         publisher.Reference = aim.transform();
         publisher.Hook = FlyAimPointVariable();
