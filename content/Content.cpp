@@ -6,6 +6,7 @@
 #include "content/characters/CharacterGallery.h"
 #include "content/city/EnvironmentScenes.h"
 #include "content/demo/DemoScenes.h"
+#include "content/effects/EffectsGallery.h"
 #include "content/hero/HeroContent.h"
 #include "content/scenes/CoreContent.h"
 #include "content/scenes/FlowScenes.h"
@@ -30,6 +31,7 @@ void Register(platform::Engine& engine, const platform::app::Options& options)
     RegisterDemoScenes();
     RegisterUiGallery();
     characters::RegisterCharacterGallery(130);
+    RegisterEffectsGallery(140);
 
     if (options.autoplay) StartAutoplay(engine);
 }

@@ -2,6 +2,7 @@
 
 #include "content/city/CityBuilder.h"
 #include "content/effects/CityMoodSetter.h"
+#include "content/effects/RadarDishes.h"
 #include "content/quests/Quests.h"
 
 #include "platform/render/Camera.h"
@@ -47,18 +48,23 @@ void RegisterEnvironmentScenes(int firstBuildIndex)
     for (size_t i = 0; i < envs.size(); ++i)
         SceneManager::Register(envs[i].sceneName, firstBuildIndex + static_cast<int>(i),
                                [i] {
-                                   BuildQuests(BuildCity(EnvironmentLayout(i)), i);
+                                   const BuiltCity city = BuildCity(EnvironmentLayout(i));
+                                   AddRadarDishes(EnvironmentLayout(i), *city.root);
+                                   BuildQuests(city, i);
                                    GameObject::Create("CityMood").AddComponent<CityMoodSetter>().mood = Environments()[i].mood;
                                });
 
     SceneManager::Register("city-preview", firstBuildIndex + static_cast<int>(envs.size()), [] {
         const CityLayout& layout = EnvironmentLayout(0);
         BuiltCity city = BuildCity(layout);
+        AddRadarDishes(layout, *city.root);
         auto& cam = GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
         auto& camera = cam.AddComponent<Camera>();
         camera.SetClearColor({0.62f, 0.7f, 0.8f});
         camera.SetFarClip(1000.0f);
+        AddScreenEffects(cam);
+        GameObject::Create("CityMood").AddComponent<CityMoodSetter>().mood = Environments()[0].mood;
         const Vector3 start = city.playerStart->Position();
         cam.transform().SetPosition(start + Vector3(-60, 45, -70));
         cam.transform().LookAt(start + Vector3(0, 5, 0));

@@ -37,7 +37,7 @@ constexpr float kTrackLife = 6;
 constexpr float kTrackSize = 0.3f;
 constexpr int kMarkSize = 32;
 const Color kDustColor{0.62f, 0.57f, 0.5f, 0.45f};
-const Color kTrackColor{0.78f, 0.72f, 0.62f, 0.6f};
+const Color kTrackColor{0.78f, 0.72f, 0.62f, 0.7f};
 
 // A shoe print seen from above, toe up: a rounded sole and a heel, soft-edged.
 std::shared_ptr<Texture> FootprintTexture()
@@ -82,10 +82,10 @@ const std::shared_ptr<Template<ParticleSystem>>& DustTemplate()
         ps.shapeRadius = 0.06f;
         ps.startLifetime = {0.5f, 0.9f};
         ps.startSpeed = {0.2f, 0.7f};
-        ps.startSize = {0.08f, 0.16f};
+        ps.startSize = {0.12f, 0.22f};
         ps.startColor = kDustColor;
         ps.endColor = {1, 1, 1, 0};
-        ps.endSize = 2.5f;
+        ps.endSize = 3;
         ps.drag = 3;
         ps.gravityModifier = -0.03f; // the puff drifts up a little
         return ps;
