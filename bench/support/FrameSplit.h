@@ -1,6 +1,6 @@
 #pragma once
-// Splits whole engine frames by subsystem: probe systems leave a mark in every phase and charge
-// the time since the previous mark to the subsystem that ran in between.
+// Splits whole engine frames by subsystem: a phase observer charges each phase's time to the
+// subsystem that owns the phase.
 #include <array>
 #include <chrono>
 
@@ -52,7 +52,7 @@ private:
     Clock::time_point m_mark = Clock::now();
 };
 
-/// Adds the probes (and a UI layout pass standing in for a windowed frame's drawing) around the
-/// engine's physics, animation and navigation systems, creating those systems first.
+/// Observes the engine's phases (and adds a UI layout pass standing in for a windowed frame's
+/// drawing), creating the physics, animation and navigation systems first.
 void AddProbes(platform::Engine& engine);
 } // namespace bench

@@ -84,4 +84,20 @@ size_t AnimationSystem::AnimatorCount() const
 {
     return static_cast<size_t>(std::count_if(m_animators.begin(), m_animators.end(), [](Animator* a) { return a; }));
 }
+std::span<const Phase> AnimationSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::PhysicsAnimation, Phase::Animation, Phase::Rigs};
+    return kPhases;
+}
+
+void AnimationSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::PhysicsAnimation: OnFixedAnimate(Time::DeltaTime()); break;
+    case Phase::Animation: OnFrameAnimate(Time::DeltaTime()); break;
+    case Phase::Rigs: OnPostLateUpdate(); break;
+    default: break;
+    }
+}
 } // namespace platform

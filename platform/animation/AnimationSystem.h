@@ -13,10 +13,11 @@ class AnimationSystem final : public EngineSystem
 {
 public:
     /// Rigs pose bones before the camera and the renderer read them.
-    int Order() const override { return -100; }
-    void OnFixedAnimate(float dt) override;
-    void OnFrameAnimate(float dt) override;
-    void OnPostLateUpdate() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnFixedAnimate(float dt);
+    void OnFrameAnimate(float dt);
+    void OnPostLateUpdate();
 
     /// The running engine's system, created on first use.
     static AnimationSystem& Get();

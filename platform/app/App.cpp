@@ -28,15 +28,28 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Reads the window's events first thing in every frame, so every other system's OnInput sees them,
-// and watches the GL context.
+// Reads the window's events first thing in every frame (before the Input phase reads them), frees or
+// captures the mouse before drawing, and watches the GL context.
 class WindowSystem final : public EngineSystem
 {
 public:
     explicit WindowSystem(Window& window) : m_window(window) {}
-    int Order() const override { return -1000; }
+    std::span<const Phase> Phases() const override
+    {
+        static constexpr Phase kPhases[] = {Phase::WindowEvents, Phase::Cursor};
+        return kPhases;
+    }
+    void Run(Phase phase) override
+    {
+        if (phase == Phase::WindowEvents)
+            ReadEvents();
+        else
+            UpdateCursor();
+    }
+    bool Lost() const { return m_lost; }
 
-    void OnInput() override
+private:
+    void ReadEvents()
     {
         CheckContext();
         if (m_lost) return;
@@ -49,7 +62,7 @@ public:
         }
     }
     // Last chance before this frame's drawing; the game has said by now whether it wants the mouse.
-    void OnPostLateUpdate() override
+    void UpdateCursor()
     {
         CheckContext();
         const bool capture = Input::CursorLocked() && Application::IsFocused();
@@ -59,9 +72,6 @@ public:
             m_captured = capture;
         }
     }
-    bool Lost() const { return m_lost; }
-
-private:
     void CheckContext()
     {
         if (m_lost || !m_window.ContextLost()) return;

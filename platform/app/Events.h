@@ -10,8 +10,8 @@ namespace platform::app
 using EventHook = std::function<void(const void* sdlEvent)>;
 
 /// Hooks run for every event the window receives, in the order they were added, at the very start of
-/// each frame: the window's system reads events in OnInput at Order() -1000, so any other system's
-/// OnInput already sees this frame's events. Headless runs have no window and no events. Returns an id
+/// each frame: the window's system reads events in the WindowEvents phase, so the Input phase
+/// already sees this frame's events. Headless runs have no window and no events. Returns an id
 /// for RemoveEventHook. A hook may add or remove hooks; removal takes effect at once.
 int AddEventHook(EventHook hook);
 void RemoveEventHook(int id);

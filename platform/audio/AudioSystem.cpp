@@ -207,4 +207,18 @@ void AudioSystem::OnShutdown()
     StopDump();
     m_device.reset();
 }
+std::span<const Phase> AudioSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Audio};
+    return kPhases;
+}
+
+void AudioSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::Audio: OnPostLateUpdate(); break;
+    default: break;
+    }
+}
 } // namespace platform

@@ -22,8 +22,9 @@ public:
     ~AudioSystem() override;
 
     /// After tweens and the camera brain, so listeners and sources are where they are drawn.
-    int Order() const override { return 100; }
-    void OnPostLateUpdate() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnPostLateUpdate();
     void OnShutdown() override;
 
     void Register(AudioSource& source);

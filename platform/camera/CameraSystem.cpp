@@ -80,4 +80,19 @@ Vector3 CameraSystem::ImpulseAt(const Vector3& position, int channelMask, bool f
         if (e.definition.channel & channelMask) sum += e.Displacement(now, position, flat);
     return sum;
 }
+std::span<const Phase> CameraSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::CameraRig, Phase::Camera};
+    return kPhases;
+}
+
+void CameraSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::CameraRig: OnAfterSimulate(); break;
+    case Phase::Camera: OnPostLateUpdate(); break;
+    default: break;
+    }
+}
 } // namespace platform

@@ -15,13 +15,13 @@ class CameraSystem final : public EngineSystem
 {
 public:
     /// After tweens (cameras follow tweened objects), before the HUD and drawing.
-    static constexpr int kOrder = 300;
     static CameraSystem& Get();
-    int Order() const override { return kOrder; }
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
     /// Brains that update in the physics step.
-    void OnAfterSimulate() override;
+    void OnAfterSimulate();
     /// Brains that update after LateUpdate; drops finished shakes.
-    void OnPostLateUpdate() override;
+    void OnPostLateUpdate();
 
     // --- Registration (components do this when enabled and disabled) ---
     void Add(VirtualCameraBase& camera);

@@ -173,4 +173,18 @@ void HUDNavigationSystem::OnPostLateUpdate()
         Place(x, *camera, *container);
     }
 }
+std::span<const Phase> HUDNavigationSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Hud};
+    return kPhases;
+}
+
+void HUDNavigationSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::Hud: OnPostLateUpdate(); break;
+    default: break;
+    }
+}
 } // namespace platform

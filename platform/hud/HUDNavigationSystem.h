@@ -20,18 +20,18 @@ class HUDNavigationSystem final : public EngineSystem
 {
 public:
     /// After tweens and the camera brain in the post-update step.
-    static constexpr int kOrder = 800;
     /// Brings the UI systems up with it (indicators are UI).
     HUDNavigationSystem();
     static HUDNavigationSystem& Get();
-    int Order() const override { return kOrder; }
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
 
     void Register(HUDNavigationElement& e);
     void Unregister(HUDNavigationElement& e);
     /// The indicator of a marker, while it is shown; nullptr otherwise.
     GameObject* IndicatorOf(const HUDNavigationElement& e) const;
 
-    void OnPostLateUpdate() override;
+    void OnPostLateUpdate();
 
 private:
     struct Entry

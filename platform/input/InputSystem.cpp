@@ -385,4 +385,18 @@ bool InputSystem::GamepadButtonState(GamepadButton b, int which) const
     const auto& f = m_padButtons[static_cast<size_t>(b)];
     return which == 0 ? f.held : which == 1 ? f.down : f.up;
 }
+std::span<const Phase> InputSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Input};
+    return kPhases;
+}
+
+void InputSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::Input: OnInput(); break;
+    default: break;
+    }
+}
 } // namespace platform

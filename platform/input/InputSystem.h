@@ -39,12 +39,12 @@ class InputSystem final : public EngineSystem
 {
 public:
     /// Input freezes first in the frame's input step; the window's event pump feeds it before.
-    static constexpr int kOrder = -100;
 
     /// Loads the bindings: the defaults, then the settings file in the data folder, if any.
     InputSystem();
-    int Order() const override { return kOrder; }
-    void OnInput() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnInput();
 
     // --- Feeding ---
     void Feed(const InputEvent& e);

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include "platform/runtime/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/detail/NavWorld.h"
@@ -127,5 +128,20 @@ void NavigationSystem::OnFrameAnimate(float dt)
     for (NavMeshAgent* agent : placed) agent->BeforeCrowdUpdate(*m_world);
     m_world->Crowd().update(dt, nullptr);
     for (NavMeshAgent* agent : placed) agent->AfterCrowdUpdate(*m_world, dt);
+}
+std::span<const Phase> NavigationSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Navigation, Phase::NavigationUpkeep};
+    return kPhases;
+}
+
+void NavigationSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::Navigation: OnFrameAnimate(Time::DeltaTime()); break;
+    case Phase::NavigationUpkeep: OnEndFrame(); break;
+    default: break;
+    }
 }
 } // namespace platform

@@ -23,10 +23,11 @@ public:
     ~NavigationSystem() override;
 
     /// Before animation systems, so animators see this frame's agent positions.
-    int Order() const override { return -100; }
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
     void OnSceneBuilt(Scene scene) override;
-    void OnFrameAnimate(float dt) override;
-    void OnEndFrame() override;
+    void OnFrameAnimate(float dt);
+    void OnEndFrame();
 
     // --- Navmesh (see platform::NavMesh) ---
     bool Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,

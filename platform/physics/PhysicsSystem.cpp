@@ -45,4 +45,20 @@ void PhysicsSystem::OnShutdown()
 {
     m_world->BeginShutdown();
 }
+std::span<const Phase> PhysicsSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Simulation, Phase::Triggers, Phase::PhysicsPoses};
+    return kPhases;
+}
+
+void PhysicsSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::Simulation: OnSimulate(Time::DeltaTime()); break;
+    case Phase::Triggers: OnAfterSimulate(); break;
+    case Phase::PhysicsPoses: OnPostLateUpdate(); break;
+    default: break;
+    }
+}
 } // namespace platform

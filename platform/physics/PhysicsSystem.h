@@ -22,10 +22,11 @@ public:
     static PhysicsSystem& Get();
 
     /// Before the other systems, so drawing poses are in place when cameras read them.
-    int Order() const override { return -100; }
-    void OnSimulate(float dt) override;
-    void OnAfterSimulate() override;
-    void OnPostLateUpdate() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnSimulate(float dt);
+    void OnAfterSimulate();
+    void OnPostLateUpdate();
     void OnShutdown() override;
 
     detail::World& Impl() { return *m_world; }

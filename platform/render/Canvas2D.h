@@ -21,9 +21,8 @@ struct Vertex2D
 /// after every camera and every full-screen pass, in submission order (later on top), with alpha
 /// blending. Coordinates are screen pixels (Screen::Width() x Screen::Height(), the space of
 /// Camera::WorldToScreenPoint), origin at the bottom-left, y up; the renderer scales them to the window.
-/// Submit from Update, LateUpdate, or an engine system's OnPostLateUpdate / OnRender (the renderer's
-/// own OnRender runs at Order() 1000, after systems with a lower order). Headless runs drop the queue
-/// at the end of each frame. Use Texture::PixelRectToUV to address a glyph in an atlas.
+/// Submit from Update, LateUpdate, or an engine system's phase before Render (UILayout at the
+/// latest). Headless runs drop the queue at the end of each frame. Use Texture::PixelRectToUV to address a glyph in an atlas.
 namespace Canvas2D
 {
 /// An axis-aligned quad. `uv` is the texture rectangle mapped onto it (bottom-left to top-right);

@@ -167,4 +167,20 @@ void Renderer::OnShutdown()
     // The window layer still has the context current here; objects (and their meshes) go after this.
     DetachContext();
 }
+std::span<const Phase> Renderer::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Particles, Phase::Render, Phase::RenderUpkeep};
+    return kPhases;
+}
+
+void Renderer::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::Particles: OnPostLateUpdate(); break;
+    case Phase::Render: OnRender(); break;
+    case Phase::RenderUpkeep: OnEndFrame(); break;
+    default: break;
+    }
+}
 } // namespace platform

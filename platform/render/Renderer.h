@@ -50,7 +50,8 @@ public:
     ~Renderer() override;
     /// The running engine's renderer (created on first use).
     static Renderer& Get();
-    int Order() const override { return 1000; }
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
 
     // --- GL context (the window layer calls these) ---
     /// Builds GL objects on the current context. False, with the reason in `error`, when it lacks
@@ -93,9 +94,9 @@ public:
     detail::SceneLists& Lists() { return *m_lists; }
     detail::FrameQueues& Queues() { return *m_queues; }
 
-    void OnPostLateUpdate() override;
-    void OnRender() override;
-    void OnEndFrame() override;
+    void OnPostLateUpdate();
+    void OnRender();
+    void OnEndFrame();
     void OnShutdown() override;
 
 private:

@@ -28,6 +28,7 @@ enum : uint8_t
 /// between Component and T declares one.
 template <class T>
 constexpr uint8_t CallbackMask();
+class Lifecycle;
 } // namespace detail
 
 class Transform;
@@ -98,7 +99,7 @@ protected:
     Component() = default;
 
 private:
-    friend class Engine;
+    friend class detail::Lifecycle;
     friend class GameObject;
 
     GameObject* m_gameObject = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/runtime/GameObject.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/detail/Lifecycle.h"
+#include "platform/runtime/detail/SceneLoader.h"
 #include "platform/runtime/Log.h"
 
 #include <algorithm>
@@ -28,11 +30,11 @@ GameObject::~GameObject()
 GameObject& GameObject::Create(std::string name)
 {
     Engine& e = Engine::Get();
-    SceneData* scene = e.CreationScene();
+    SceneData* scene = e.Scenes().CreationScene();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
     GameObject& g = *owned;
-    e.AddRoot(std::move(owned), scene);
-    e.OnObjectCreated(g);
+    e.Scenes().AddRoot(std::move(owned), scene);
+    e.Lifecycle().OnObjectCreated(g);
     return g;
 }
 
@@ -55,7 +57,7 @@ void GameObject::SetActive(bool active)
     if (m_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     m_activeSelf = active;
-    Engine::Get().OnActiveChanged(*this, was);
+    Engine::Get().Lifecycle().OnActiveChanged(*this, was);
 }
 
 void GameObject::SetLayer(int layer)
@@ -75,7 +77,7 @@ void GameObject::Attach(std::unique_ptr<Component> c)
     Component& ref = *c;
     ref.m_gameObject = this;
     m_components.push_back(std::move(c));
-    Engine::Get().OnComponentAttached(ref);
+    Engine::Get().Lifecycle().OnComponentAttached(ref);
 }
 
 void GameObject::SetSceneRecursive(SceneData* s)
@@ -96,7 +98,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath)
     {
         const std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
         const std::string_view rest = nameOrPath.substr(nameOrPath.find('/') + 1);
-        for (SceneData* s : Engine::Get().SearchOrder())
+        for (SceneData* s : Engine::Get().Scenes().SearchOrder())
         {
             for (auto& r : s->roots)
             {

@@ -12,6 +12,11 @@ namespace platform
 {
 class Scene;
 struct SceneData;
+namespace detail
+{
+class Lifecycle;
+class SceneLoader;
+} // namespace detail
 
 class GameObject final : public Object
 {
@@ -123,7 +128,8 @@ public:
     }
 
 private:
-    friend class Engine;
+    friend class detail::Lifecycle;
+    friend class detail::SceneLoader;
     friend class Transform;
     friend struct SceneData;
     GameObject(std::string name, SceneData* scene);

@@ -1,6 +1,7 @@
 #include "platform/runtime/Routine.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/detail/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
@@ -29,7 +30,7 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> 
 {
     auto& s = *h.promise().state;
     s.wait = detail::RoutineState::Wait::GameTime;
-    s.wakeTime = Time::GameTime() + seconds;
+    s.wakeTime = Engine::Get().Clock().GameTime() + detail::ToMicros(seconds);
     s.wakeFrame = Time::FrameCount() + 1;
 }
 

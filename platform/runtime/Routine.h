@@ -1,6 +1,7 @@
 #pragma once
 // Timed routines: coroutines owned by a component, waiting in game time.
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -23,7 +24,7 @@ struct RoutineState
     std::coroutine_handle<> handle;
     Component* owner = nullptr; // cleared when the owner stops it; the owner outlives its routines
     Wait wait = Wait::None;
-    double wakeTime = 0;
+    int64_t wakeTime = 0; // game time, microseconds
     uint64_t wakeFrame = 0;
     std::function<bool()> predicate;
     std::weak_ptr<RoutineState> child;

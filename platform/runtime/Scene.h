@@ -12,6 +12,10 @@ namespace platform
 {
 class GameObject;
 struct SceneData;
+namespace detail
+{
+class SceneLoader;
+} // namespace detail
 
 /// Value handle to a loaded (or once loaded) scene. An unloaded scene's name reads empty.
 class Scene
@@ -48,7 +52,7 @@ public:
     Event<> Completed;
 
 private:
-    friend class Engine;
+    friend class detail::SceneLoader;
     bool m_done = false;
     Scene m_scene;
 };
@@ -63,6 +67,8 @@ void Register(std::string name, int buildIndex, SceneBuilder builder);
 bool IsRegistered(std::string_view name);
 /// Name of the scene registered with this build index; empty when none.
 std::string NameOfBuildIndex(int buildIndex);
+/// Scenes registered so far.
+int SceneCountInBuildSettings();
 /// Queues a load; nullptr for an unknown scene.
 std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
 /// Loads at once (boot and tests); the scene is built, woken and, in single mode, made active.

@@ -1,6 +1,8 @@
 #include "platform/runtime/Task.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/detail/Clock.h"
+#include "platform/runtime/detail/Scheduler.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
@@ -71,10 +73,11 @@ Task<void> Task<void>::Completed()
 
 void Delay::await_suspend(std::coroutine_handle<> h) const
 {
-    Engine::Get().ScheduleDelay(h, Time::RealtimeSinceStartup() + milliseconds / 1000.0);
+    Engine& e = Engine::Get();
+    e.Scheduler().ScheduleDelay(h, e.Clock().realtime + detail::ToMicros(milliseconds / 1000.0));
 }
 
-void Yield::await_suspend(std::coroutine_handle<> h) const { Engine::Get().ScheduleYield(h); }
+void Yield::await_suspend(std::coroutine_handle<> h) const { Engine::Get().Scheduler().ScheduleYield(h); }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks)
 {

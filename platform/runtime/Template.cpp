@@ -1,6 +1,7 @@
 #include "platform/runtime/Template.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/detail/Lifecycle.h"
 
 #include <malloc.h>
 
@@ -32,12 +33,12 @@ struct Pose
 Component& Build(const TemplateBase& t, const Pose* pose, Transform* parent)
 {
     Engine& e = Engine::Get();
-    e.BeginBuild();
+    e.Lifecycle().BeginBuild();
     Component& result = t.Build();
     Transform& root = result.transform().Root();
     if (parent) root.SetParent(parent, false);
     if (pose) root.SetPositionAndRotation(pose->position, pose->rotation);
-    e.EndBuild();
+    e.Lifecycle().EndBuild();
     return result;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/runtime/Time.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/detail/Clock.h"
 
 #include <algorithm>
 
@@ -8,20 +9,28 @@ namespace platform::Time
 {
 namespace
 {
-Engine::TimeState& T() { return Engine::Get().TimeData(); }
+detail::Clock& C() { return Engine::Get().Clock(); }
 } // namespace
 
-float DeltaTime() { return T().deltaTime; }
-float UnscaledDeltaTime() { return T().unscaledDeltaTime; }
-double GameTime() { return T().inFixedStep ? T().fixedTime : T().time; }
-double UnscaledTime() { return T().unscaledTime; }
-double RealtimeSinceStartup() { return T().realtime; }
-float TimeScale() { return T().timeScale; }
-void SetTimeScale(float scale) { T().timeScale = std::max(0.0f, scale); }
-float FixedDeltaTime() { return T().fixedDeltaTime; }
-void SetFixedDeltaTime(float dt) { T().fixedDeltaTime = std::max(0.0001f, dt); }
-float MaximumDeltaTime() { return T().maximumDeltaTime; }
-unsigned long long FrameCount() { return T().frameCount; }
-bool InFixedTimeStep() { return T().inFixedStep; }
-float FixedStepAlpha() { return static_cast<float>(std::clamp(T().accumulator / T().fixedDeltaTime, 0.0, 1.0)); }
+float DeltaTime()
+{
+    const detail::Clock& c = C();
+    return c.inFixedStep ? c.fixedDeltaTime : static_cast<float>(detail::ToSeconds(c.deltaTime));
+}
+float UnscaledDeltaTime() { return static_cast<float>(detail::ToSeconds(C().unscaledDeltaTime)); }
+double GameTime() { return detail::ToSeconds(C().GameTime()); }
+double UnscaledTime() { return detail::ToSeconds(C().unscaledTime); }
+double RealtimeSinceStartup() { return detail::ToSeconds(C().realtime); }
+float TimeScale() { return C().timeScale; }
+void SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
+float FixedDeltaTime() { return C().fixedDeltaTime; }
+void SetFixedDeltaTime(float dt) { C().fixedDeltaTime = std::max(0.0001f, dt); }
+float MaximumDeltaTime() { return C().maximumDeltaTime; }
+unsigned long long FrameCount() { return C().frameCount; }
+bool InFixedTimeStep() { return C().inFixedStep; }
+float FixedStepAlpha()
+{
+    const detail::Clock& c = C();
+    return std::clamp(static_cast<float>(c.accumulator) / static_cast<float>(c.FixedStep()), 0.0f, 1.0f);
+}
 } // namespace platform::Time

@@ -1,6 +1,8 @@
 #include "platform/runtime/Transform.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/detail/Lifecycle.h"
+#include "platform/runtime/detail/SceneLoader.h"
 #include "platform/runtime/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -199,7 +201,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         siblings.erase(it);
     }
     else
-        owned = e.DetachRoot(self);
+        owned = e.Scenes().DetachRoot(self);
 
     self.m_parent = newParent;
     if (newParent)
@@ -208,7 +210,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         newParent->m_children.push_back(std::move(owned));
     }
     else
-        e.AddRoot(std::move(owned), self.m_scene);
+        e.Scenes().AddRoot(std::move(owned), self.m_scene);
 
     m_worldDirty = m_renderDirty = false; // force MarkDirty to propagate
     MarkDirty();
@@ -219,7 +221,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
         SetLocalScale(worldScale / glm::max(parentScale, Vector3(1e-6f)));
     }
-    e.OnActiveChanged(self, wasActive);
+    e.Lifecycle().OnActiveChanged(self, wasActive);
 }
 
 Transform& Transform::Root()

@@ -77,4 +77,18 @@ int TweenManager::Kill(std::string_view id, bool complete)
         t.Kill();
     });
 }
+std::span<const Phase> TweenManager::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Tweens};
+    return kPhases;
+}
+
+void TweenManager::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::Tweens: OnPostLateUpdate(); break;
+    default: break;
+    }
+}
 } // namespace platform

@@ -13,10 +13,10 @@ class TweenManager final : public EngineSystem
 {
 public:
     /// Before the camera brain (which may follow tweened objects) and the drawing systems.
-    static constexpr int kOrder = 200;
     static TweenManager& Get();
-    int Order() const override { return kOrder; }
-    void OnPostLateUpdate() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnPostLateUpdate();
 
     /// Schedules a new tween; it first advances in the frame after this one.
     void Add(std::shared_ptr<detail::TweenState> tween);

@@ -266,4 +266,18 @@ void EventSystem::ProcessPointer(PointerEventData& e, bool pressed, bool release
         if (!mouse) HandleHover(e, nullptr);
     }
 }
+std::span<const Phase> EventSystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::UIEvents};
+    return kPhases;
+}
+
+void EventSystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::UIEvents: OnUIEvents(); break;
+    default: break;
+    }
+}
 } // namespace platform

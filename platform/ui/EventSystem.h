@@ -53,8 +53,9 @@ public:
     /// Movement that turns a press into a drag. [Units: px]
     float pixelDragThreshold = 10;
 
-    int Order() const override { return 0; }
-    void OnUIEvents() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnUIEvents();
 
 private:
     void ProcessPointer(PointerEventData& e, bool pressed, bool released, bool canceled);

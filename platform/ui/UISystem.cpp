@@ -238,4 +238,18 @@ void UISystem::OnRender()
     Font::FlushAtlas();
     m_frame.Submit();
 }
+std::span<const Phase> UISystem::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::UILayout};
+    return kPhases;
+}
+
+void UISystem::Run(Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::UILayout: OnRender(); break;
+    default: break;
+    }
+}
 } // namespace platform

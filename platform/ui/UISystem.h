@@ -18,12 +18,12 @@ struct LayoutState;
 class UISystem final : public EngineSystem
 {
 public:
-    /// Draws before the renderer's 2D pass (order 1000) collects the frame.
-    static constexpr int kOrder = 900;
+    /// Lays out and draws in the UILayout phase, before the Render phase collects the frame.
     /// Brings the pointer routing (EventSystem) up with it.
     UISystem();
     static UISystem& Get();
-    int Order() const override { return kOrder; }
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
 
     /// A graphic as this frame's layout found it.
     struct Entry
@@ -52,7 +52,7 @@ public:
     static bool LocalToScreen(const Canvas& rootCanvas, const Matrix4& localToWorld, Vector2 local,
                               Vector2& screen);
 
-    void OnRender() override;
+    void OnRender();
 
 private:
     void Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root);

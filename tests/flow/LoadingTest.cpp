@@ -272,7 +272,7 @@ protected:
     {
         std::vector<std::string> names;
         for (const Scene& scene : SceneManager::LoadedScenes())
-            if (scene.Handle() != Engine::Get().KeepAliveScene()->handle) names.push_back(scene.Name());
+            if (scene.Name() != "DontDestroyOnLoad") names.push_back(scene.Name());
         return names;
     }
 

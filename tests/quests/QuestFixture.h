@@ -42,7 +42,7 @@ public:
     {
         content::RegisterCore(engine());
         for (const char* name : {"GamePlay", "StartScreen", kEnvScene, kUiScene})
-            SceneManager::Register(name, static_cast<int>(engine().Registrations().size()), [] {});
+            SceneManager::Register(name, SceneManager::SceneCountInBuildSettings(), [] {});
         SceneManager::SceneLoaded().Add(&CountLoad);
         Loads().clear();
     }

@@ -46,7 +46,7 @@ World::~World()
 
 Scene World::LoadScene(const std::string& name, std::function<void()> build)
 {
-    SceneManager::Register(name, static_cast<int>(m_engine->Registrations().size()), std::move(build));
+    SceneManager::Register(name, SceneManager::SceneCountInBuildSettings(), std::move(build));
     return SceneManager::LoadScene(name, LoadSceneMode::Single);
 }
 
@@ -57,8 +57,9 @@ void World::RunFrames(int n)
 
 void World::RunFor(double seconds)
 {
-    // Frame times are floats: allow for their rounding so RunFor(2.48) at 0.02 s runs 124 frames.
-    RunFrames(static_cast<int>(std::ceil(seconds / m_settings.frameTime - 1e-4)));
+    // On the engine's microsecond base, so RunFor(2.48) at 0.02 s runs exactly 124 frames.
+    const long long total = std::llround(seconds * 1e6), frame = std::llround(m_settings.frameTime * 1e6);
+    RunFrames(static_cast<int>((total + frame - 1) / frame));
 }
 
 bool World::RunUntil(const std::function<bool()>& pred, double timeoutSeconds)
