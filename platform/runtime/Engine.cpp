@@ -41,7 +41,7 @@ constexpr const char* kPhaseNames[] = {
     "WindowEvents", "Input",      "FixedUpdate", "PhysicsAnimation", "Simulation", "Triggers",
     "CameraRig",    "UIEvents",   "Update",      "Routines",         "Navigation", "Animation",
     "LateUpdate",   "Tasks",      "Cursor",      "PhysicsPoses",     "Rigs",       "Audio",
-    "Tweens",       "Camera",     "Hud",         "Particles",        "UILayout",   "Render",
+    "Tweens",       "Camera",     "Hud",         "Ads",              "Consent",    "Particles",        "UILayout",   "Render",
     "Destruction",  "SceneLoads", "Persistence", "NavigationUpkeep", "RenderUpkeep"};
 static_assert(std::size(kPhaseNames) == kPhaseCount);
 
@@ -117,6 +117,9 @@ std::vector<EngineSystem*> Engine::SystemsInPhaseOrder() const
     std::vector<EngineSystem*> out;
     for (EngineSystem* s : m_phaseOwners)
         if (s && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    // Then systems that own no phase (they only hear about scenes and shutdown), by creation.
+    for (const auto& s : m_systems)
+        if (s && std::find(out.begin(), out.end(), s.get()) == out.end()) out.push_back(s.get());
     return out;
 }
 

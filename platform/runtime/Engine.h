@@ -26,10 +26,11 @@ class EngineSystem
 {
 public:
     virtual ~EngineSystem() = default;
-    /// The phases this system runs in; no two systems share a phase.
-    virtual std::span<const Phase> Phases() const = 0;
+    /// The phases this system runs in; no two systems share a phase. None: it only hears about
+    /// scenes and shutdown.
+    virtual std::span<const Phase> Phases() const { return {}; }
     /// This frame's work of `phase`. Inside a physics step Time::DeltaTime() is the step length.
-    virtual void Run(Phase phase) = 0;
+    virtual void Run(Phase /*phase*/) {}
     /// A scene's objects are built but not woken yet (navmesh baking).
     virtual void OnSceneBuilt(Scene) {}
     /// The engine is shutting down; objects are still alive.

@@ -33,6 +33,8 @@ enum class Phase : uint8_t
     Tweens,
     Camera, ///< the camera brain
     Hud,
+    Ads,     ///< full-screen ads and their timers
+    Consent, ///< consent and privacy dialogs
     Particles,
     // Drawn frames only (never headless).
     UILayout,

@@ -141,4 +141,14 @@ void AdSandbox::OnShutdown()
     m_fullScreen.reset();
     m_networks.clear();
 }
+std::span<const Phase> AdSandbox::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Ads};
+    return kPhases;
+}
+
+void AdSandbox::Run(Phase)
+{
+    OnPostLateUpdate();
+}
 } // namespace platform::vendor

@@ -49,8 +49,9 @@ public:
     /// Covers the screen with `overlay` and holds the game until it closes.
     void Open(std::unique_ptr<FullScreenAdOverlay> overlay);
 
-    int Order() const override { return 950; }
-    void OnPostLateUpdate() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnPostLateUpdate();
     void OnShutdown() override;
 
 private:

@@ -99,4 +99,14 @@ void SandboxConsent::OnShutdown()
 {
     m_form.reset();
 }
+std::span<const Phase> SandboxConsent::Phases() const
+{
+    static constexpr Phase kPhases[] = {Phase::Consent};
+    return kPhases;
+}
+
+void SandboxConsent::Run(Phase)
+{
+    OnPostLateUpdate();
+}
 } // namespace platform::vendor

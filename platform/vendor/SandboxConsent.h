@@ -38,8 +38,9 @@ public:
     void Reset();
     bool FormOpen() const { return m_form != nullptr; }
 
-    int Order() const override { return 960; }
-    void OnPostLateUpdate() override;
+    std::span<const Phase> Phases() const override;
+    void Run(Phase phase) override;
+    void OnPostLateUpdate();
     void OnShutdown() override;
 
 private:
