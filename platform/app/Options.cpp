@@ -66,9 +66,11 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     cli.add_flag("--headless", o.headless, "Run without window, GPU or audio device");
     cli.add_option("--fixed-dt", fixedDt,
                    "Fixed frame time in seconds (0.0001 to 0.333; alone: 1/60); real time becomes virtual")
-        ->expected(0, 1);
-    cli.add_option("--seed", seed, "Seed of the engine's random generator (0 to 18446744073709551615)");
-    cli.add_option("--frames", frames, "Exit after this many frames");
+        ->expected(0, 1)
+        ->type_name("SECONDS");
+    cli.add_option("--seed", seed, "Seed of the engine's random generator (0 to 18446744073709551615)")
+        ->type_name("N");
+    cli.add_option("--frames", frames, "Exit after this many frames")->type_name("N");
     cli.add_option("--data-dir", o.dataDir, "Folder of the persistent store");
     cli.add_flag("--dev", o.dev, "Development build behaviour: keep the log, log scene loads");
     cli.add_flag("--save-journal", o.saveJournal, "Print a line for every save the store commits");
@@ -84,8 +86,8 @@ int ParseCommandLine(int argc, char** argv, Options& o)
             },
             "PROFILE"));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
-    cli.add_option("--at", at, "Seconds of play before the screenshot (0 to 3600)");
-    cli.add_option("--size", size, "Window size WxH");
+    cli.add_option("--at", at, "Seconds of play before the screenshot (0 to 3600)")->type_name("SECONDS");
+    cli.add_option("--size", size, "Window size WxH")->type_name("WxH");
     cli.add_flag("--stats", o.stats, "Print frame statistics at exit");
     cli.add_option("--input-script", o.inputScript, "Scripted input file")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play the game");
