@@ -1,5 +1,7 @@
 #include "content/autoplay/Autoplay.h"
 
+#include "combat/CharacterHealth.h"
+#include "combat/CombatMechanics.h"
 #include "content/quests/Hud.h"
 #include "flow/DataManager.h"
 #include "player/CharacterController.h"
@@ -58,6 +60,16 @@ constexpr float kLandHeight = 3;
 constexpr float kFullTurn = 25;
 constexpr float kBoostCone = 12;
 constexpr double kToggleWait = 0.3;
+
+// --- Fighting ---
+/// Opponents nearer than this are fought before going on. [Units: m]
+constexpr float kEngageRadius = 9;
+/// Close enough to land blows. [Units: m]
+constexpr float kStrikeRange = 1.2f;
+/// Opponents further above or below are out of reach on foot. [Units: m]
+constexpr float kSameGround = 2;
+/// Presses this often keep a combo chaining. [Units: s]
+constexpr double kPressEvery = 0.2;
 
 Vector3 Flat(Vector3 v)
 {
@@ -129,6 +141,7 @@ private:
             m_questSeen = false;
             Input::Script().Press("Run");
         }
+        if (Fight(*hero, now)) return;
         const bool taskShown = OpenTaskLine();
         if (taskShown && !m_questSeen)
         {
@@ -154,6 +167,50 @@ private:
             return;
         }
         Steer(hero->transform(), marker->transform().Position(), now);
+    }
+
+    // Walks up to the nearest opponent that can be beaten and attacks until it is down. A fighter
+    // behind a guard is left alone: it never drops it for a bot.
+    bool Fight(GameObject& hero, double now)
+    {
+        // Fights are on foot: flying over a dummy is not meeting it.
+        if (const auto* controller = hero.GetComponent<game::CharacterController>(); controller && controller->Fly())
+            return false;
+        const Vector3 at = hero.transform().Position();
+        game::CharacterHealth* target = nullptr;
+        float nearest = kEngageRadius;
+        for (game::CharacterHealth* h : FindObjectsOfType<game::CharacterHealth>())
+        {
+            const game::CombatMechanics* c = h->GetComponent<game::CombatMechanics>();
+            if (h->IsDead() || !c || c->m_CharacterType != game::CharacterType::Enemy || c->Guarding) continue;
+            const Vector3 to = h->transform().Position() - at;
+            const float d = glm::length(Flat(to));
+            if (d < nearest && std::abs(to.y) < kSameGround)
+            {
+                nearest = d;
+                target = h;
+            }
+        }
+        if (m_foe.Get() != target)
+        {
+            if (const game::CharacterHealth* beaten = m_foe.Get(); beaten && beaten->IsDead())
+                Log::Info("autoplay: " + beaten->gameObject().Name() + " is down");
+            m_foe = target;
+            if (target) Log::Info("autoplay: fighting " + target->gameObject().Name());
+        }
+        if (!target) return false;
+        if (nearest > kStrikeRange)
+        {
+            Steer(hero.transform(), target->transform().Position(), now);
+            return true;
+        }
+        StopSteering();
+        if (now >= m_nextPress)
+        {
+            m_nextPress = now + kPressEvery;
+            Input::Script().Press("Fire1");
+        }
+        return true;
     }
 
     // A task line that is not ticked yet.
@@ -331,6 +388,8 @@ private:
     bool m_questSeen = false;
     Ref<Transform> m_hero;
     double m_nextTap = 0;
+    double m_nextPress = 0;
+    Ref<game::CharacterHealth> m_foe;
     // Steering.
     bool m_steering = false;
     NavMeshPath m_path;

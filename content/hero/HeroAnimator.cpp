@@ -2,6 +2,7 @@
 
 #include "content/characters/FlyClips.h"
 #include "content/characters/GroundClips.h"
+#include "content/hero/HeroCombat.h"
 #include "player/CharacterAnimation.h"
 #include "player/HeroSounds.h"
 
@@ -175,6 +176,7 @@ std::shared_ptr<AnimatorController> Build()
     land.AddTransition(kLocomotion).ExitTime(0.55f).FixedDuration(0.25f);
 
     AddFlight(base, {&locomotion, &jump, &fall, &land});
+    AddHeroCombatStates(*c, kLocomotion, kFlyLocomotion);
     return c;
 }
 } // namespace

@@ -32,6 +32,12 @@ std::shared_ptr<game::TransformVar> CameraLookAtPointVariable()
     return v;
 }
 
+std::shared_ptr<game::TransformVar> HealthSliderVariable()
+{
+    static const auto v = MakeVariable();
+    return v;
+}
+
 std::shared_ptr<game::TransformVar> FlyAimPointVariable()
 {
     static const auto v = MakeVariable();

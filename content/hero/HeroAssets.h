@@ -53,9 +53,12 @@ std::shared_ptr<game::TransformVar> PlayerVariable();
 std::shared_ptr<game::TransformVar> CameraVariable();
 /// The camera's follow target, published by the hero template and taken over by the rig.
 std::shared_ptr<game::TransformVar> CameraLookAtPointVariable();
+/// The HUD's health bar, published by the HUD and taken by the hero's health.
+std::shared_ptr<game::TransformVar> HealthSliderVariable();
 std::shared_ptr<game::Grounder> HeroGrounder();
-/// Ground locomotion, jump, fall and land, flight, boost, dodges, the super-hero landing and the
-/// ground slam, with every parameter the hero's components use.
+/// Ground locomotion, jump, fall and land, flight, boost, dodges, the super-hero landing, the
+/// ground slam, the combo, guard, reactions and deaths, with every parameter the hero's
+/// components use.
 std::shared_ptr<platform::AnimatorController> HeroAnimatorController();
 /// The playable heroes, in index order; the first is the default.
 std::shared_ptr<game::CharacterDataList> Characters();

@@ -4,6 +4,7 @@
 #include "content/characters/CharacterBuilder.h"
 #include "content/effects/Footsteps.h"
 #include "content/hero/HeroAssets.h"
+#include "content/hero/HeroCombat.h"
 #include "content/hero/HeroPowers.h"
 #include "core/TransformVarSet.h"
 #include "effects/RadialBlur.h"
@@ -120,6 +121,7 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     controller.OnBoostStarted.AddListener(&controller, [] {
         if (game::RadialBlur* blur = game::RadialBlur::Instance()) blur->Blur();
     });
+    AddHeroCombat(hero);
 
     auto& input = hero.AddComponent<game::ControllerInputManager>();
     input.m_Camera = CameraVariable();

@@ -3,8 +3,10 @@
 #include "content/ads/AdsContent.h"
 #include "content/audio/Sounds.h"
 #include "content/hero/AbilityHud.h"
+#include "content/hero/HeroAssets.h"
 #include "content/scenes/FlowUi.h"
 #include "content/scenes/MenuOverlays.h"
+#include "core/TransformVarSet.h"
 #include "flow/MenuOverlay.h"
 #include "flow/CoinsText.h"
 #include "quests/FloatingText.h"
@@ -49,6 +51,8 @@ constexpr float kMargin = 36;
 constexpr int kFirstSortingOrder = 10;
 constexpr Vector2 kTaskListSize{760, 200};
 constexpr Vector2 kLineSize{720, 56};
+constexpr Vector2 kHealthBarSize{520, 34};
+constexpr Color kHealthFill{0.85f, 0.2f, 0.18f, 1};
 /// Panel windows are this wide; their height follows their rows.
 constexpr float kPanelWidth = 760;
 /// Title band above the first row, and the margin under the last. [Units: canvas units]
@@ -283,6 +287,15 @@ HudButtons BuildHudGroup(Transform& root, game::UIManager& ui)
     Text& balance = Label(coins.transform(), "CoinsText", "0", 36, {160, 66}, TextAnchor::MiddleRight);
     PinWidget(balance, {1, 0.5f}, {-16, 0});
     balance.gameObject().AddComponent<game::CoinsText>();
+
+    // The hero's health, top centre; his health component takes it through the variable.
+    Slider& health = DefaultControls::CreateBar("HealthBar", root, kHealthBarSize, kHealthFill);
+    PinWidget(health, {0.5f, 1}, {0, -kMargin});
+    Text& healthLabel = Label(health.transform(), "Label", "HEALTH", 24, {kHealthBarSize.x, kHealthBarSize.y});
+    healthLabel.fontStyle = FontStyle::Bold;
+    auto& healthPublisher = health.gameObject().AddComponent<game::TransformVarSet>();
+    healthPublisher.Reference = health.transform();
+    healthPublisher.Hook = hero::HealthSliderVariable();
     return {&pause, &hint};
 }
 

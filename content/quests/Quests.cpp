@@ -1,6 +1,7 @@
 #include "content/quests/Quests.h"
 
 #include "content/city/EnvironmentScenes.h"
+#include "content/combat/TrainingDummies.h"
 #include "quests/GizmoVisualizer.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
@@ -274,6 +275,8 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
         if (glm::length(toFirst) > 1e-3f)
             startPoint.transform().SetRotation(math::LookRotation(glm::normalize(toFirst)));
         quest.playerInitPosition = startPoint.transform();
+        // The first quest walks past a place to practise fighting.
+        if (q == 0) combat::PlaceTrainingDummies(start.Position(), firstGoal, *city.root);
         questObject.SetActive(false);
         manager.quests.emplace_back(quest);
     }
