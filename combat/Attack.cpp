@@ -89,6 +89,8 @@ void Attack::OnStateExit(Animator& animator, const AnimatorStateInfo&, int)
         if (HitBox* box = combat->m_HitBox.Get()) box->_state = HitBox::ColliderState::Closed;
     animator.SetBool(Param::AttackMode, false);
     animator.SetBool(Param::IsAttacking, false);
+    // Cut off mid-window (a jump, a reaction without its own flags), the freeze must not outlive it.
+    animator.SetBool(Param::FreezeRotation, false);
     if (AutoStop)
         if (Rigidbody* body = m_Rigidbody.Get()) body->SetVelocity(Vector3(0));
 }

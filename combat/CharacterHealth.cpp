@@ -25,6 +25,18 @@ namespace
 constexpr Vector3 kParticleOffset{0, 0.5f, 0};
 // [Units: s]
 constexpr float kParticleLifetime = 5;
+
+// Puts both animators back to full speed when the pause ends, and also when the routine is cut
+// short (the victim switched off or destroyed mid-pause), so the attacker is never left frozen.
+struct PlaybackRestore
+{
+    Ref<Animator> victim, attacker;
+    ~PlaybackRestore()
+    {
+        if (Animator* a = victim.Get()) a->SetSpeed(1);
+        if (Animator* a = attacker.Get()) a->SetSpeed(1);
+    }
+};
 } // namespace
 
 void CharacterHealth::Start()
@@ -105,12 +117,10 @@ Routine CharacterHealth::RecoveryRoutine(float recoverTime)
 
 Routine CharacterHealth::HitPauseRoutine(float pause, Ref<Animator> enemy, float speed)
 {
-    const Ref<Animator> self = m_Animator;
-    if (Animator* a = self.Get()) a->SetSpeed(speed);
-    if (Animator* a = enemy.Get()) a->SetSpeed(speed);
+    const PlaybackRestore restore{m_Animator, enemy};
+    if (Animator* a = restore.victim.Get()) a->SetSpeed(speed);
+    if (Animator* a = restore.attacker.Get()) a->SetSpeed(speed);
     co_await WaitForSeconds(pause);
-    if (Animator* a = self.Get()) a->SetSpeed(1);
-    if (Animator* a = enemy.Get()) a->SetSpeed(1);
 }
 
 void CharacterHealth::HealthLose(const HitData& data)

@@ -95,6 +95,8 @@ void MultipleAttack::OnStateExit(Animator& animator, const AnimatorStateInfo&, i
 {
     animator.SetBool(Param::AttackMode, false);
     animator.SetBool(Param::IsAttacking, false);
+    // Cut off mid-window (a jump, a reaction without its own flags), the freeze must not outlive it.
+    animator.SetBool(Param::FreezeRotation, false);
     if (CombatMechanics* combat = m_combat.Get())
         if (HitBox* box = combat->m_HitBox.Get()) box->stopCheckingCollision();
     m_AttackDataindex = 0;

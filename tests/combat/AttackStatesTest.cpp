@@ -232,6 +232,23 @@ TEST_F(MultipleAttackTest, LeavingMidWindowClosesTheBoxAndClearsTheFlags)
     EXPECT_FALSE(flurry.m_AttackData[1].Init);
 }
 
+TEST_F(MultipleAttackTest, AttacksCutOffMidWindowLeaveNoFrozenTurningBehind)
+{
+    // A jump out of an attack plays a state that never touches the freeze.
+    Attack jab;
+    Enter(jab);
+    Update(jab, 0.5f);
+    ASSERT_TRUE(animator().GetBool(Param::FreezeRotation));
+    jab.OnStateExit(animator(), At(0.5f), 0);
+    EXPECT_FALSE(animator().GetBool(Param::FreezeRotation));
+
+    Enter(flurry);
+    Update(flurry, 0.5f);
+    ASSERT_TRUE(animator().GetBool(Param::FreezeRotation));
+    flurry.OnStateExit(animator(), At(0.5f), 0);
+    EXPECT_FALSE(animator().GetBool(Param::FreezeRotation));
+}
+
 TEST_F(MultipleAttackTest, ChainsAfterTheLastWindowAirFirstAndRepeatsWhileHeld)
 {
     Enter(flurry);

@@ -155,6 +155,19 @@ TEST_F(HealthTest, HitPauseFreezesBothAnimationsForItsTimeThenRestoresSpeed)
     EXPECT_GT(VictimAnimator().GetCurrentAnimatorStateInfo(0).normalizedTime, victimBefore);
 }
 
+TEST_F(HealthTest, AVictimSwitchedOffMidPauseNeverLeavesTheAttackerFrozen)
+{
+    Build();
+    HitData blow = Blow(1);
+    blow.HitPause = 0.5f;
+    health->Damage(blow);
+    world.RunFrames(2);
+    ASSERT_EQ(AttackerAnimator().Speed(), 0);
+    victim.root->SetActive(false); // stops the victim's routines
+    world.RunFrames(1);
+    EXPECT_EQ(AttackerAnimator().Speed(), 1);
+}
+
 TEST_F(HealthTest, DamageReachingTheMinimumKillsAndDeathIsFinal)
 {
     Build();
