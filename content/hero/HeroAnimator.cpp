@@ -149,7 +149,7 @@ std::shared_ptr<AnimatorController> Build()
     c->AddBool(std::string(Param::OnGround), true);
     for (std::string_view b : {Param::IsFlying, Param::Jumping, Param::Interacting, Param::FreezeRotation,
                                Param::BoostStart, Param::StopMove, Param::AttackMode, Param::DamageReceiving,
-                               Param::SuperHeroLanding, Param::Reaction})
+                               Param::SuperHeroLanding, Param::Reaction, Param::Ability})
         c->AddBool(std::string(b));
 
     auto& base = c->AddLayer("Base Layer");

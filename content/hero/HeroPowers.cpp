@@ -117,16 +117,18 @@ ParticleSystem& GroundImpactDust(Transform& hero)
 
 ParticleSystem& WaterSplash(Transform& hero)
 {
+    // A spray thrown up and back where the hero skims the water.
     ParticleSystem& ps = Particles("WaterSplash", &hero, true);
     ps.transform().SetRotation(math::Euler(-90, 0, 0));
     ps.shape = ParticleSystem::Shape::Cone;
-    ps.shapeAngle = 30;
-    ps.shapeRadius = 0.8f;
-    ps.rateOverTime = 90;
-    ps.startSpeed = {3, 7};
-    ps.gravityModifier = 1;
-    ps.startLifetime = {0.5f, 0.9f};
-    ps.startSize = {0.2f, 0.45f};
+    ps.shapeAngle = 35;
+    ps.shapeRadius = 1.0f;
+    ps.rateOverTime = 220;
+    ps.startSpeed = {4, 10};
+    ps.gravityModifier = 1.2f;
+    ps.startLifetime = {0.5f, 1.0f};
+    ps.startSize = {0.35f, 0.8f};
+    ps.endSize = 1.6f;
     ps.startColor = kSplashColor;
     ps.endColor = {1, 1, 1, 0};
     return ps;

@@ -1,11 +1,14 @@
 #include "tests/support/World.h"
 
+#include "content/hero/AbilityHud.h"
 #include "content/hero/HeroAssets.h"
 #include "content/hero/HeroContent.h"
 #include "content/hero/HeroTemplates.h"
 #include "core/TransformVar.h"
+#include "player/CameraManager.h"
 #include "player/CharacterAnimation.h"
 #include "player/CharacterController.h"
+#include "player/AbilityButton.h"
 #include "player/ControllerInputManager.h"
 #include "effects/RadialBlur.h"
 #include "effects/StepTrigger.h"
@@ -21,10 +24,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Template.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,7 +53,8 @@ TEST(HeroTemplate, ControllerAssetProvidesEveryNameTheHerosComponentsUse)
         {Param::Interacting, Type::Bool},     {Param::FreezeRotation, Type::Bool},
         {Param::BoostStart, Type::Bool},      {Param::StopMove, Type::Bool},
         {Param::AttackMode, Type::Bool},      {Param::DamageReceiving, Type::Bool},
-        {Param::SuperHeroLanding, Type::Bool}, {Param::Reaction, Type::Bool}};
+        {Param::SuperHeroLanding, Type::Bool}, {Param::Reaction, Type::Bool},
+        {Param::Ability, Type::Bool}};
     for (const auto& [name, type] : used)
     {
         SCOPED_TRACE(name);
@@ -56,7 +63,10 @@ TEST(HeroTemplate, ControllerAssetProvidesEveryNameTheHerosComponentsUse)
         EXPECT_EQ(controller->Parameters()[static_cast<size_t>(i)].type, type);
     }
     const AnimatorControllerLayer& base = controller->Layers().at(CharacterAnimation::kBaseLayer);
-    for (std::string_view state : {State::Jump, State::Land}) EXPECT_GE(base.StateIndex(state), 0) << state;
+    for (std::string_view state :
+         {State::Jump, State::Land, State::FastMoveStart, State::FastMoveStop, State::SuperHeroLanding,
+          State::DodgeRight, State::DodgeLeft, State::DodgeUp, State::DodgeDown})
+        EXPECT_GE(base.StateIndex(state), 0) << state;
 }
 
 namespace
@@ -67,10 +77,12 @@ struct Street
     World w;
     Ref<CharacterController> hero;
     Ref<ControllerInputManager> input;
-    Street()
+    /// `before` adds to the scene ahead of the hero (the HUD wakes first in the game too).
+    explicit Street(const std::function<void()>& before = {})
     {
         content::RegisterHeroContent();
         w.LoadScene("Street", [&] {
+            if (before) before();
             auto& ground = GameObject::Create("Street");
             ground.transform().SetPosition({0, -0.5f, 0});
             ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
@@ -215,4 +227,69 @@ TEST(HeroTemplate, ABoostStartPulsesTheCamerasRadialBlur)
     blur.blurAMount = 0;
     s.hero->OnBoostStarted.Invoke();
     EXPECT_EQ(blur.blurAMount, 0.5f);
+}
+
+TEST(HeroTemplate, TakesOffFliesUpAndDivesIntoASuperHeroLanding)
+{
+    Street s;
+    // The camera rig takes the follow target, and the aim ahead of it, off the hero.
+    content::hero::CameraLookAtPointVariable()->Value()->SetParent(nullptr);
+    EXPECT_GT(s.hero->m_FlyGroundCheckDistance, 0) << "water must be found below";
+    Input::Script().Press("Fly");
+    ASSERT_TRUE(s.w.RunUntil([&] { return s.hero->Fly(); }, 0.2));
+    Input::Script().Hold("FlyUp");
+    s.w.RunFor(1.5);
+    Input::Script().Release("FlyUp");
+    EXPECT_GT(s.hero->transform().Position().y, 15);
+    s.w.RunFor(0.5); // the vertical input eases out
+    const float top = s.hero->transform().Position().y;
+    s.w.RunFor(1);
+    EXPECT_NEAR(s.hero->transform().Position().y, top, 0.05f) << "hovering";
+
+    Animator& animator = *s.hero->GetComponent<Animator>();
+    Input::Script().Hold("FlyDown");
+    ASSERT_TRUE(s.w.RunUntil([&] { return !s.hero->Fly(); }, 3)) << "the landing ends flight";
+    Input::Script().Release("FlyDown");
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName(State::SuperHeroLanding) ||
+                animator.GetNextAnimatorStateInfo(0).IsName(State::SuperHeroLanding));
+    EXPECT_LT(s.hero->transform().Position().y, 0.5f);
+    s.w.RunFor(2);
+    EXPECT_TRUE(s.hero->m_IsGrounded);
+    EXPECT_NEAR(s.hero->transform().Position().y, 0, 1e-2f);
+    EXPECT_FALSE(animator.GetBool(Param::SuperHeroLanding));
+}
+
+TEST(HeroTemplate, PowersCountTheirUsesOnTheirHudButtons)
+{
+    Street s([] {
+        content::hero::BuildAbilityButtons(GameObject::Create("Canvas").AddComponent<RectTransform>().transform());
+        // The slam shakes the camera.
+        GameObject::Create("CameraRig").AddComponent<game::CameraManager>();
+    });
+    auto button = [](content::hero::Power p) {
+        return content::hero::AbilityButtonVariable(p)->Value()->GetComponent<game::AbilityButton>();
+    };
+    game::AbilityButton* slam = button(content::hero::Power::Slam);
+    ASSERT_NE(slam, nullptr);
+    EXPECT_TRUE(slam->gameObject().ActiveSelf());
+    EXPECT_EQ(slam->m_AbilityCountText->text, "3");
+    EXPECT_FALSE(button(content::hero::Power::Fly)->uiParent->gameObject().ActiveSelf()) << "flight is unlimited";
+
+    Animator& animator = *s.hero->GetComponent<Animator>();
+    Input::Script().Press("Ability1");
+    s.w.RunFrames(3);
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName(content::hero::kGroundSlam) ||
+                animator.GetCurrentAnimatorStateInfo(0).IsName(content::hero::kGroundSlam));
+    EXPECT_EQ(slam->m_AbilityCountText->text, "2");
+
+    Input::Script().Press("Run");
+    Input::Script().Hold("Vertical", 1);
+    s.w.RunFor(2);
+    const float running = s.Speed();
+    Input::Script().Press("Ability2");
+    s.w.RunFor(1);
+    EXPECT_GT(s.Speed(), running * 2) << "the sprint burst";
+    EXPECT_EQ(button(content::hero::Power::Sprint)->m_AbilityCountText->text, "1");
+    s.w.RunFor(8);
+    EXPECT_NEAR(s.Speed(), running, 0.01f) << "back to running when it ends";
 }
