@@ -53,20 +53,18 @@ const std::string& Blur()
 uniform float _EffectAmount;
 uniform float _Samples;
 
-// The average of samples on the line from this pixel towards the centre of the screen.
+// The average of samples on the line from this pixel towards the centre of the screen. Plain
+// loops and whole-texel fetches: both cost far less than branches and filtered reads on the
+// weakest GPUs, and at these sample spacings filtering would not show.
 vec4 Blurred()
 {
-    // One pass pixel per image pixel: without a pulse, fetch it as it is.
-    vec4 sum = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
-    int n = int(clamp(_Samples, 1.0, float(kMaxSamples)));
-    if (_EffectAmount <= 0.0 || n < 2) return sum;
-    vec2 fromCentre = uv - vec2(0.5);
-    float step = _EffectAmount * kReach / float(n - 1);
-    for (int i = 1; i < kMaxSamples; ++i)
-    {
-        if (i >= n) break;
-        sum += textureLod(_MainTex, vec2(0.5) + fromCentre * (1.0 - step * float(i)), 0.0);
-    }
+    int n = _EffectAmount > 0.0 ? int(clamp(_Samples, 1.0, float(kMaxSamples))) : 1;
+    vec2 pixel = gl_FragCoord.xy;
+    vec2 fromCentre = pixel - _MainTexSize * 0.5;
+    float step = _EffectAmount * kReach / float(max(n - 1, 1));
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < n; ++i)
+        sum += texelFetch(_MainTex, ivec2(pixel - fromCentre * (step * float(i))), 0);
     return sum / float(n);
 }
 )";
