@@ -115,6 +115,8 @@ struct RunFigures
     int maxDrawCalls = 0;
     long long maxTriangles = 0;
     long long uploadBytes = 0;
+    /// Bytes streamed for each drawn frame alone.
+    std::vector<long long> streamed;
     // GPU time summed over the frames the driver timed.
     double gpuFrameMs = 0, gpuPostMs = 0;
 
@@ -124,6 +126,7 @@ struct RunFigures
         maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
         maxTriangles = std::max(maxTriangles, stats.triangles);
         uploadBytes += stats.uploadBytes;
+        streamed.push_back(stats.streamedBytes);
         if (stats.gpuFrameMs <= 0 || stats.gpuPostMs < 0) return;
         timed++;
         gpuFrameMs += stats.gpuFrameMs;
@@ -139,6 +142,15 @@ struct RunFigures
         std::printf("RESULT triangles %lld triangles\n", maxTriangles);
         std::printf("RESULT upload_bytes %.0f bytes\n",
                     static_cast<double>(uploadBytes) / static_cast<double>(drawn));
+        // Steady state: the later half of the run, once scenes have loaded and settled.
+        const size_t from = streamed.size() / 2;
+        long long steady = 0;
+        for (size_t i = from; i < streamed.size(); ++i) steady += streamed[i];
+        long long once = uploadBytes;
+        for (const long long b : streamed) once -= b;
+        std::printf("RESULT uploads_one_time_kb %.1f KB\n", static_cast<double>(once) / 1024.0);
+        std::printf("RESULT uploads_per_frame_kb %.2f KB\n",
+                    static_cast<double>(steady) / 1024.0 / static_cast<double>(std::max<size_t>(1, streamed.size() - from)));
         if (timed > 0)
         {
             // The full-screen pass chain against the whole frame, both as the GPU timed them.

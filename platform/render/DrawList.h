@@ -23,9 +23,11 @@ struct DrawBatch
     /// Null in the shadow pass, which needs depth alone.
     const Material* material = nullptr;
     bool receiveShadows = false;
-    /// Index of the first instance in CameraView::instances.
+    /// Index of the first instance in CameraView::instances, or in DrawList::stillInstances.
     uint32_t firstInstance = 0;
     uint32_t count = 0;
+    /// The instances are the frame's still ones, which the GPU keeps between frames.
+    bool still = false;
 };
 
 /// The directional light's view for the shadow map, fitted to the camera's slice up to the shadow distance.
@@ -92,11 +94,13 @@ struct CameraView
     Color clearColor;
     bool shadows = false;
     ShadowFit shadow;
-    /// Instance matrices: the opaque batches', then the casters', then the transparent ones'.
+    /// Instance matrices streamed this frame: the moving opaque surfaces (seen or casting), shared
+    /// by their opaque and shadow batches, then the transparent ones.
     std::vector<Matrix4> instances;
-    /// Opaque surfaces batched by mesh, material and shadow receiving.
+    /// Opaque surfaces batched by mesh, material and shadow receiving (runs of still ones, then
+    /// the moving ones).
     std::vector<DrawBatch> opaque;
-    /// Shadow casters batched by mesh.
+    /// Shadow casters batched by mesh, from the same instances as the opaque batches.
     std::vector<DrawBatch> casters;
     /// Blended surfaces far to near, one instance per batch.
     std::vector<DrawBatch> transparent;
@@ -140,6 +144,10 @@ struct DrawList
     std::vector<CanvasBatch> canvasBatches;
     /// The statistics overlay, in window pixels; empty when hidden.
     std::vector<CanvasVertex> overlay;
+    /// Matrices of the renderers that stay put, shared by every camera; kept by the renderer
+    /// between frames and sent to the GPU only when `stillVersion` changes.
+    const std::vector<Matrix4>* stillInstances = nullptr;
+    uint64_t stillVersion = 0;
 
     /// Empties every list and keeps the storage for the next frame.
     void Clear();

@@ -5,6 +5,7 @@
 #include "platform/render/detail/FrameQueues.h"
 #include "platform/render/detail/DrawListBuilder.h"
 #include "platform/render/detail/GlDevice.h"
+#include "platform/render/detail/InstanceCache.h"
 #include "platform/render/detail/SceneLists.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Time.h"
@@ -23,7 +24,8 @@ constexpr int kMaxSceneSize = 8192;
 } // namespace
 
 Renderer::Renderer()
-    : m_lists(std::make_unique<detail::SceneLists>()), m_queues(std::make_unique<detail::FrameQueues>())
+    : m_lists(std::make_unique<detail::SceneLists>()), m_queues(std::make_unique<detail::FrameQueues>()),
+      m_instances(std::make_unique<detail::InstanceCache>())
 {
 }
 
@@ -124,7 +126,7 @@ const DrawList& Renderer::Build(const std::string& overlay)
     const detail::FrameSize size{std::max(1, Screen::Width()), std::max(1, Screen::Height()), m_sceneWidth,
                                  m_sceneHeight, m_outputWidth, m_outputHeight};
     detail::DrawListBuilder::Build(*m_lists, *m_queues, m_passes, size, static_cast<float>(Time::UnscaledTime()),
-                                   overlay, m_frame);
+                                   overlay, *m_instances, m_frame);
     return m_frame;
 }
 

@@ -19,6 +19,7 @@ namespace detail
 struct SceneLists;
 struct FrameQueues;
 class GlDevice;
+class InstanceCache;
 } // namespace detail
 
 /// Figures of one drawn frame.
@@ -29,6 +30,9 @@ struct RenderStats
     long long triangles = 0;
     /// Bytes sent to the GPU (buffers and textures). [Units: bytes]
     long long uploadBytes = 0;
+    /// The part of uploadBytes sent for this frame alone (moving instances, particles, lines, 2D);
+    /// the rest (meshes, textures, the still instances) is sent once and again only on change.
+    long long streamedBytes = 0;
     /// GPU time of a frame a few frames back, whole and its full-screen pass chain; negative until the
     /// first timed frame or where the driver cannot time. [Units: ms]
     float gpuFrameMs = -1;
@@ -107,6 +111,7 @@ private:
     const DrawList& Build(const std::string& overlay);
 
     std::unique_ptr<detail::GlDevice> m_gl;
+    std::unique_ptr<detail::InstanceCache> m_instances;
     DrawList m_frame;
     std::vector<std::shared_ptr<FullScreenPass>> m_passes;
     RenderStats m_stats;

@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/detail/FrameQueues.h"
+#include "platform/render/detail/InstanceCache.h"
 #include "platform/render/detail/SceneLists.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
@@ -72,39 +73,73 @@ CanvasVertex ToCanvas(const Vector2& p, const Vector2& uv, const Color& c)
     return {{p.x, p.y}, {uv.x, uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
 }
 
-struct DrawItem
+bool SameBatch(const MeshRenderer& a, const MeshRenderer& b)
 {
-    const MeshRenderer* renderer;
-    Matrix4 matrix;
-    float distance;
-};
+    return a.mesh == b.mesh && a.material == b.material && a.receiveShadows == b.receiveShadows;
+}
 
-// Appends `items`' matrices and groups neighbours for which `same` holds into batches.
-template <class Same>
-void Batch(const std::vector<DrawItem>& items, bool withMaterial, Same same, CameraView& out,
-           std::vector<DrawBatch>& batches)
+bool SameMesh(const MeshRenderer& a, const MeshRenderer& b) { return a.mesh == b.mesh; }
+
+/// The opaque key: mesh, then shadow casting (so a mesh's casters are neighbours whatever their
+/// material), material and shadow receiving.
+auto OpaqueKey(const MeshRenderer& r)
 {
-    const auto base = static_cast<uint32_t>(out.instances.size());
-    for (const DrawItem& d : items)
-        out.instances.push_back(d.matrix);
+    return std::make_tuple(r.mesh->Id(), !r.castShadows, r.material.get(), r.receiveShadows);
+}
+
+/// What a pass makes of an instance: skipped, drawn, or drawn only to save a call (it is off that
+/// pass's view, so drawing it changes no pixel).
+enum class Take : char
+{
+    No,
+    Yes,
+    Filler
+};
+// Batching over culled neighbours saves calls, up to this many in a row.
+constexpr size_t kMaxFillers = 64;
+
+// Batches each run of neighbours in `items` that `take` keeps and `same` joins; `base` is the
+// first item's index in its instance buffer.
+template <class Same>
+void Runs(const std::vector<Instance>& items, const std::vector<Take>& take, uint32_t base, bool still,
+          bool withMaterial, Same same, std::vector<DrawBatch>& batches)
+{
     for (size_t i = 0; i < items.size();)
     {
-        size_t j = i + 1;
-        while (j < items.size() && same(*items[i].renderer, *items[j].renderer))
-            ++j;
+        if (take[i] != Take::Yes)
+        {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1; // one past the last instance that must be drawn
+        for (size_t j = i + 1, fillers = 0; j < items.size() && take[j] != Take::No && fillers <= kMaxFillers &&
+                                            same(*items[i].renderer, *items[j].renderer);
+             ++j)
+        {
+            if (take[j] == Take::Yes)
+            {
+                end = j + 1;
+                fillers = 0;
+            }
+            else
+                ++fillers;
+        }
         const MeshRenderer& r = *items[i].renderer;
         batches.push_back({r.mesh.get(), withMaterial ? r.material.get() : nullptr, r.receiveShadows,
-                           base + static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
-        i = j;
+                           base + static_cast<uint32_t>(i), static_cast<uint32_t>(end - i), still});
+        i = end;
     }
 }
 } // namespace
 
 void DrawListBuilder::Build(const SceneLists& lists, const FrameQueues& queues,
                             const std::vector<std::shared_ptr<FullScreenPass>>& passes, const FrameSize& size,
-                            float time, const std::string& overlay, DrawList& out)
+                            float time, const std::string& overlay, InstanceCache& instances, DrawList& out)
 {
     out.Clear();
+    instances.Update(lists);
+    out.stillInstances = &instances.StillMatrices();
+    out.stillVersion = instances.Version();
     out.screenWidth = size.screenWidth;
     out.screenHeight = size.screenHeight;
     out.sceneWidth = size.sceneWidth;
@@ -140,7 +175,7 @@ void DrawListBuilder::Build(const SceneLists& lists, const FrameQueues& queues,
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     out.cameras.resize(cameras.size());
     for (size_t i = 0; i < cameras.size(); ++i)
-        BuildCamera(*cameras[i], light, lists, queues, out, out.cameras[i]);
+        BuildCamera(*cameras[i], light, lists, queues, instances, out, out.cameras[i]);
 
     for (const auto& pass : passes)
         if (pass) out.passes.push_back(pass.get());
@@ -180,7 +215,8 @@ bool DrawListBuilder::FitShadow(const Camera& cam, const Light& light, float sha
 }
 
 void DrawListBuilder::BuildCamera(const Camera& cam, const Light* light, const SceneLists& lists,
-                                  const FrameQueues& queues, const DrawList& frame, CameraView& out)
+                                  const FrameQueues& queues, const InstanceCache& instances, const DrawList& frame,
+                                  CameraView& out)
 {
     out.view = cam.RenderViewMatrix();
     out.viewProj = cam.ProjectionMatrix() * out.view;
@@ -195,36 +231,60 @@ void DrawListBuilder::BuildCamera(const Camera& cam, const Light* light, const S
                   FitShadow(cam, *light, queues.lighting.shadowDistance, aspect, out.shadow);
     const Frustum lightFrustum(out.shadow.viewProj);
 
-    std::vector<DrawItem> opaque, transparent, casters;
-    for (const MeshRenderer* r : lists.renderers.Items())
-    {
-        if (!r->mesh || !r->material || !InMask(mask, *r)) continue;
-        const Matrix4 m = r->transform().RenderMatrix();
-        const Bounds box = TransformBounds(r->mesh->bounds(), m);
-        if (frustum.Intersects(box))
-        {
-            const float d = glm::length(box.Center() - out.position);
-            (r->material->transparent ? transparent : opaque).push_back({r, m, d});
-        }
-        if (out.shadows && r->castShadows && !r->material->transparent && lightFrustum.Intersects(box))
-            casters.push_back({r, m, 0});
-    }
-    // Identical mesh and material next to each other: each run is one instanced call.
-    auto key = [](const MeshRenderer& r) { return std::make_tuple(r.mesh->Id(), r.material.get(), r.receiveShadows); };
-    std::sort(opaque.begin(), opaque.end(),
-              [&](const DrawItem& a, const DrawItem& b) { return key(*a.renderer) < key(*b.renderer); });
-    std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b)
-              { return a.renderer->mesh->Id() < b.renderer->mesh->Id(); });
-    std::sort(transparent.begin(), transparent.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    const auto inMask = [&](const Instance& i) { return InMask(mask, *i.renderer); };
+    const auto seen = [&](const Instance& i) { return inMask(i) && frustum.Intersects(i.box); };
+    const auto mayCast = [&](const Instance& i) { return out.shadows && i.renderer->castShadows && inMask(i); };
+    const auto casts = [&](const Instance& i) { return mayCast(i) && lightFrustum.Intersects(i.box); };
+    const auto opaqueTake = [&](const Instance& i) { return seen(i) ? Take::Yes : inMask(i) ? Take::Filler : Take::No; };
+    const auto casterTake = [&](const Instance& i) { return casts(i) ? Take::Yes : mayCast(i) ? Take::Filler : Take::No; };
 
-    out.instances.reserve(opaque.size() + casters.size() + transparent.size());
-    Batch(opaque, true, [&](const MeshRenderer& a, const MeshRenderer& b) { return key(a) == key(b); }, out,
-          out.opaque);
-    Batch(casters, false, [](const MeshRenderer& a, const MeshRenderer& b) { return a.mesh == b.mesh; }, out,
-          out.casters);
-    Batch(transparent, true, [](const MeshRenderer&, const MeshRenderer&) { return false; }, out,
-          out.transparent);
+    // Still surfaces: runs of the shared buffer.
+    const std::vector<Instance>& still = instances.Still();
+    std::vector<Take> opaqueTakes(still.size(), Take::No), casterTakes(still.size(), Take::No);
+    for (size_t i = 0; i < still.size(); ++i)
+        if (instances.Live(i))
+        {
+            opaqueTakes[i] = opaqueTake(still[i]);
+            casterTakes[i] = casterTake(still[i]);
+        }
+    Runs(still, opaqueTakes, 0, true, true, SameBatch, out.opaque);
+    Runs(still, casterTakes, 0, true, false, SameMesh, out.casters);
+
+    // Moving surfaces stream once for both passes; blended ones far to near, one call each.
+    std::vector<Instance> moving;
+    std::vector<std::pair<float, const Instance*>> transparent;
+    for (const Instance& i : instances.Moving())
+    {
+        if (i.renderer->material->transparent)
+        {
+            if (seen(i)) transparent.emplace_back(glm::length(i.box.Center() - out.position), &i);
+        }
+        else if (seen(i) || casts(i))
+            moving.push_back(i);
+    }
+    std::stable_sort(moving.begin(), moving.end(), [](const Instance& a, const Instance& b)
+                     { return OpaqueKey(*a.renderer) < OpaqueKey(*b.renderer); });
+    opaqueTakes.assign(moving.size(), Take::No);
+    casterTakes.assign(moving.size(), Take::No);
+    out.instances.reserve(moving.size() + transparent.size());
+    for (size_t i = 0; i < moving.size(); ++i)
+    {
+        out.instances.push_back(moving[i].matrix);
+        opaqueTakes[i] = opaqueTake(moving[i]);
+        casterTakes[i] = casterTake(moving[i]);
+    }
+    Runs(moving, opaqueTakes, 0, false, true, SameBatch, out.opaque);
+    Runs(moving, casterTakes, 0, false, false, SameMesh, out.casters);
+
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, i] : transparent)
+    {
+        const MeshRenderer& r = *i->renderer;
+        out.transparent.push_back({r.mesh.get(), r.material.get(), r.receiveShadows,
+                                   static_cast<uint32_t>(out.instances.size()), 1, false});
+        out.instances.push_back(i->matrix);
+    }
 
     for (const DecalProjector* d : lists.decals.Items())
     {

@@ -15,6 +15,7 @@ namespace platform::detail
 {
 struct SceneLists;
 struct FrameQueues;
+class InstanceCache;
 
 /// Where the frame is drawn. [Units: pixels]
 struct FrameSize
@@ -30,14 +31,16 @@ public:
     /// Square shadow map edge the fit snaps its texels to. [Units: texels]
     static constexpr int kShadowSize = 2048;
 
-    /// Rebuilds `out` for this frame; `overlay` (may be empty) is the statistics text.
+    /// Rebuilds `out` for this frame; `overlay` (may be empty) is the statistics text. `instances`
+    /// carries what is still from frame to frame.
     static void Build(const SceneLists& lists, const FrameQueues& queues,
                       const std::vector<std::shared_ptr<FullScreenPass>>& passes, const FrameSize& size,
-                      float time, const std::string& overlay, DrawList& out);
+                      float time, const std::string& overlay, InstanceCache& instances, DrawList& out);
 
 private:
     static void BuildCamera(const Camera& cam, const Light* light, const SceneLists& lists,
-                            const FrameQueues& queues, const DrawList& frame, CameraView& out);
+                            const FrameQueues& queues, const InstanceCache& instances, const DrawList& frame,
+                            CameraView& out);
     static bool FitShadow(const Camera& cam, const Light& light, float shadowDistance, float aspect,
                           ShadowFit& out);
     static void BuildParticles(const Camera& cam, const SceneLists& lists, CameraView& out);

@@ -75,6 +75,7 @@ GlResources::~GlResources()
         glDeleteTextures(1, &t.id);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteBuffers(1, &m_instanceVbo);
+    glDeleteBuffers(1, &m_stillVbo);
     const GLuint textures[] = {m_white, m_dot};
     glDeleteTextures(2, textures);
 }
@@ -85,6 +86,7 @@ bool GlResources::Init(std::string& /*error*/)
     // Mesh VAOs point their instance attributes here from the start, so an instance read is always in a
     // buffer.
     glGenBuffers(1, &m_instanceVbo);
+    glGenBuffers(1, &m_stillVbo);
     const Matrix4 identity(1);
     Upload(GL_ARRAY_BUFFER, m_instanceVbo, sizeof identity, glm::value_ptr(identity));
 
@@ -136,7 +138,47 @@ void GlResources::CountDraw(long long triangles)
 void GlResources::Upload(GLenum target, GLuint buffer, size_t bytes, const void* data)
 {
     glBindBuffer(target, buffer);
-    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    std::vector<unsigned char>& held = m_lastUpload[buffer];
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t sent = bytes;
+    if (held.size() == bytes)
+    {
+        // Same layout as last time: send the span that differs, or nothing.
+        const auto first = std::mismatch(held.begin(), held.end(), p).first;
+        if (first == held.end()) return;
+        const size_t from = static_cast<size_t>(first - held.begin());
+        size_t to = bytes;
+        while (to > from && held[to - 1] == p[to - 1]) --to;
+        sent = to - from;
+        std::copy(p + from, p + to, held.begin() + static_cast<std::ptrdiff_t>(from));
+        // A buffer mostly rewritten is replaced whole, so the driver need not wait for last frame's draws.
+        if (sent * 2 < bytes)
+            glBufferSubData(target, static_cast<GLintptr>(from), static_cast<GLsizeiptr>(sent), p + from);
+        else
+        {
+            sent = bytes;
+            glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+        }
+    }
+    else
+    {
+        held.assign(p, p + bytes);
+        glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    }
+    m_stats.uploadBytes += static_cast<long long>(sent);
+    m_stats.streamedBytes += static_cast<long long>(sent);
+}
+
+void GlResources::UploadStill(const std::vector<Matrix4>& matrices, uint64_t version)
+{
+    if (version == m_stillVersion) return;
+    m_stillVersion = version;
+    glBindBuffer(GL_ARRAY_BUFFER, m_stillVbo);
+    // Never empty, so an attribute pointed here always reads inside the buffer.
+    const Matrix4 identity(1);
+    const size_t bytes = std::max<size_t>(1, matrices.size()) * sizeof(Matrix4);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), matrices.empty() ? &identity : matrices.data(),
+                 GL_STATIC_DRAW);
     m_stats.uploadBytes += static_cast<long long>(bytes);
 }
 
@@ -242,12 +284,12 @@ void GlResources::BindTexture(int unit, const Texture* texture, GLuint fallback)
     }
 }
 
-void GlResources::DrawInstanced(const Mesh& mesh, size_t firstInstance, size_t count)
+void GlResources::DrawInstanced(const Mesh& mesh, size_t firstInstance, size_t count, bool still)
 {
     GlMesh& g = MeshBuffers(mesh);
     if (g.indexCount == 0 || count == 0) return;
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, still ? m_stillVbo : m_instanceVbo);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
                               reinterpret_cast<void*>(firstInstance * sizeof(Matrix4) + i * 16));

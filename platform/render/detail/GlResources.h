@@ -44,15 +44,19 @@ public:
     void BeginFrame();
     const RenderStats& Stats() const { return m_stats; }
     void CountDraw(long long triangles);
-    /// Streams `bytes` into `buffer` (counted as uploaded).
+    /// Streams `bytes` into `buffer` (counted as uploaded and streamed), unless the buffer already
+    /// holds exactly these bytes.
     void Upload(GLenum target, GLuint buffer, size_t bytes, const void* data);
+    /// Sends the still instances when `version` differs from the one the GPU holds.
+    void UploadStill(const std::vector<Matrix4>& matrices, uint64_t version);
 
     // --- Meshes, textures, targets ---
     GlMesh& MeshBuffers(const Mesh& mesh);
     /// Binds `texture` (uploaded when its pixels changed) or `fallback` to a texture unit.
     void BindTexture(int unit, const Texture* texture, GLuint fallback);
-    /// Instanced draw of `count` matrices from the instance buffer, starting at `firstInstance`.
-    void DrawInstanced(const Mesh& mesh, size_t firstInstance, size_t count);
+    /// Instanced draw of `count` matrices from the streamed instance buffer, or from the still one,
+    /// starting at `firstInstance`.
+    void DrawInstanced(const Mesh& mesh, size_t firstInstance, size_t count, bool still);
     void EnsureTarget(GlTarget& t, int width, int height, bool withDepth);
     void FreeTarget(GlTarget& t);
 
@@ -77,6 +81,9 @@ private:
 
     GLuint m_emptyVao = 0;
     GLuint m_instanceVbo = 0;
+    GLuint m_stillVbo = 0;
+    uint64_t m_stillVersion = ~0ull;
+    std::unordered_map<GLuint, std::vector<unsigned char>> m_lastUpload; // what each stream holds
     GLuint m_white = 0, m_dot = 0;
     std::shared_ptr<Mesh> m_unitBox;
     std::unordered_map<uint64_t, GlMesh> m_meshes;

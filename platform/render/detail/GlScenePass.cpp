@@ -104,6 +104,7 @@ void GlScenePass::SetMaterial(const Material& mat, bool receive, bool shadows)
 
 void GlScenePass::DrawOpaque(const CameraView& cam, const DrawList& frame, const GlTarget& scene)
 {
+    if (frame.stillInstances) m_res.UploadStill(*frame.stillInstances, frame.stillVersion);
     if (cam.instances.empty())
     {
         const Matrix4 identity(1);
@@ -128,7 +129,7 @@ void GlScenePass::DrawOpaque(const CameraView& cam, const DrawList& frame, const
         m_depth.Use();
         m_depth.SetMatrix("u_viewProj", cam.shadow.viewProj);
         for (const DrawBatch& b : cam.casters)
-            m_res.DrawInstanced(*b.mesh, b.firstInstance, b.count);
+            m_res.DrawInstanced(*b.mesh, b.firstInstance, b.count, b.still);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -166,7 +167,7 @@ void GlScenePass::DrawOpaque(const CameraView& cam, const DrawList& frame, const
     for (const DrawBatch& b : cam.opaque)
     {
         SetMaterial(*b.material, b.receiveShadows, cam.shadows);
-        m_res.DrawInstanced(*b.mesh, b.firstInstance, b.count);
+        m_res.DrawInstanced(*b.mesh, b.firstInstance, b.count, b.still);
     }
 }
 
@@ -183,7 +184,7 @@ void GlScenePass::DrawTransparent(const CameraView& cam, const DrawList& /*frame
     for (const DrawBatch& b : cam.transparent)
     {
         SetMaterial(*b.material, b.receiveShadows, cam.shadows);
-        m_res.DrawInstanced(*b.mesh, b.firstInstance, b.count);
+        m_res.DrawInstanced(*b.mesh, b.firstInstance, b.count, b.still);
     }
 }
 

@@ -196,3 +196,55 @@ TEST_F(DrawListTest, ShadowFitCoversCastersOutsideTheViewAndStaysOnTheTexelGrid)
     EXPECT_FALSE(Renderer::Get().BuildDrawList().cameras.at(0).shadows);
     EXPECT_TRUE(Renderer::Get().BuildDrawList().cameras.at(0).casters.empty());
 }
+
+TEST_F(DrawListTest, StillSurfacesShareOneKeptBufferAndMovingOnesStreamOnceForBothPasses)
+{
+    auto stone = Material::Create();
+    MeshRenderer* mover = nullptr;
+    Load(
+        [&]
+        {
+            GameObject& sun = GameObject::Create("sun");
+            sun.transform().SetEulerAngles({50, 30, 0});
+            sun.AddComponent<Light>();
+            for (int i = 0; i < 4; ++i)
+                Box({static_cast<float>(i) * 2 - 3, 0, 10}, box, stone);
+            mover = &Box({0, 2, 10}, box, stone);
+        });
+    const auto build = [] { return &Renderer::Get().BuildDrawList(); };
+    const auto count = [](const std::vector<DrawBatch>& batches, bool still)
+    {
+        uint32_t n = 0;
+        for (const DrawBatch& b : batches)
+            if (b.still == still) n += b.count;
+        return n;
+    };
+
+    // New renderers stream; drawn and casting, each matrix is sent once for both passes.
+    const DrawList* list = build();
+    EXPECT_EQ(list->cameras.at(0).instances.size(), 5u);
+    EXPECT_EQ(count(list->cameras[0].opaque, false), 5u);
+    EXPECT_EQ(count(list->cameras[0].casters, false), 5u);
+
+    // Once they have kept still long enough they move into the kept buffer together, and the
+    // buffer stays as it is while nothing changes.
+    for (int i = 0; i < 120; ++i) list = build();
+    const uint64_t version = list->stillVersion;
+    ASSERT_EQ(list->stillInstances->size(), 5u);
+    EXPECT_TRUE(list->cameras[0].instances.empty());
+    EXPECT_EQ(count(list->cameras[0].opaque, true), 5u);
+    EXPECT_EQ(list->cameras[0].opaque.size(), 1u) << "one mesh, one material: one call";
+    EXPECT_EQ(list->cameras[0].casters.size(), 1u);
+    list = build();
+    EXPECT_EQ(list->stillVersion, version);
+
+    // One that moves streams again at its new place, and its old copy is no longer drawn.
+    mover->transform().SetPosition({0, 3, 10});
+    list = build();
+    EXPECT_EQ(list->stillVersion, version);
+    ASSERT_EQ(list->cameras[0].instances.size(), 1u);
+    EXPECT_FLOAT_EQ(list->cameras[0].instances[0][3].y, 3.0f);
+    EXPECT_EQ(count(list->cameras[0].opaque, true), 4u);
+    EXPECT_EQ(count(list->cameras[0].opaque, false), 1u);
+    EXPECT_EQ(count(list->cameras[0].casters, true) + count(list->cameras[0].casters, false), 5u);
+}
