@@ -111,6 +111,7 @@ void AdSandbox::After(double seconds, std::function<void()> fn)
 
 void AdSandbox::Open(std::unique_ptr<FullScreenAdOverlay> overlay)
 {
+    m_reserved = false;
     m_fullScreen = std::move(overlay);
     Engine::Get().SetHeld(true);
 }
@@ -139,6 +140,7 @@ void AdSandbox::OnShutdown()
 {
     m_pending.clear();
     m_fullScreen.reset();
+    m_reserved = false;
     m_networks.clear();
 }
 std::span<const Phase> AdSandbox::Phases() const

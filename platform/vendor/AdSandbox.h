@@ -44,8 +44,10 @@ public:
     double Random01();
     /// Runs `fn` on the main thread once `seconds` of real time have passed and the game is not held.
     void After(double seconds, std::function<void()> fn);
-    /// The full-screen ad on screen, if any.
-    bool FullScreenOpen() const { return m_fullScreen != nullptr; }
+    /// A full-screen ad on screen or about to open.
+    bool FullScreenOpen() const { return m_reserved || m_fullScreen != nullptr; }
+    /// Claims the screen for a full-screen ad that opens at its next event delivery.
+    void Reserve() { m_reserved = true; }
     /// Covers the screen with `overlay` and holds the game until it closes.
     void Open(std::unique_ptr<FullScreenAdOverlay> overlay);
 
@@ -67,5 +69,6 @@ private:
     std::vector<Pending> m_pending;
     uint64_t m_seq = 0;
     std::unique_ptr<FullScreenAdOverlay> m_fullScreen;
+    bool m_reserved = false;
 };
 } // namespace platform::vendor

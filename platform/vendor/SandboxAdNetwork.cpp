@@ -99,17 +99,20 @@ void SandboxAdNetwork::Show(AdFormat format, const std::string& unit, ShowEvents
     spec.viewerStays = m_sandbox.Random01() < profile.rewardCompletion;
     spec.autoClose = profile.autoClose;
     const double revenue = 0.001 + 0.02 * m_sandbox.Random01();
-    Deliver([events, revenue] {
+    // The opening events reach the game before the ad covers it, as a phone delivers them.
+    m_sandbox.Reserve();
+    Deliver([this, events, revenue, spec] {
         if (events.opened) events.opened();
         if (events.paid) events.paid(revenue);
+        m_sandbox.Open(std::make_unique<FullScreenAdOverlay>(spec, m_sandbox.Now(),
+                                                             [this, alive = m_alive, events](bool earned) {
+                                                                 if (!*alive) return;
+                                                                 Deliver([events, earned] {
+                                                                     if (earned && events.rewarded) events.rewarded();
+                                                                     if (events.closed) events.closed();
+                                                                 });
+                                                             }));
     });
-    m_sandbox.Open(std::make_unique<FullScreenAdOverlay>(spec, m_sandbox.Now(), [this, alive = m_alive, events](bool earned) {
-        if (!*alive) return;
-        Deliver([events, earned] {
-            if (earned && events.rewarded) events.rewarded();
-            if (events.closed) events.closed();
-        });
-    }));
 }
 
 void SandboxAdNetwork::LoadBanner(AdFormat format, const std::string& unit, BannerPosition position, Vector2 size,
