@@ -15,6 +15,7 @@
 #include "quests/UIManager.h"
 
 #include "ads/GDPRManager.h"
+#include "ads/NativeAdsController.h"
 #include "platform/hud/HUDNavigationCanvas.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/GameObject.h"
@@ -368,6 +369,8 @@ void BuildPanels(Transform& root, game::UIManager& ui, Buttons& keys)
     });
     ui.cameraSensitivitySlider = SensitivitySlider(pause);
     pause.object->SetActive(false);
+    // While paused, the native banner takes the banner's place.
+    pause.object->AddComponent<TovikAds::NativeAdsController>();
     ui.pausePanel = pause.object;
 
     Panel complete = MakePanel(root, "QuestCompletePanel", "QUEST COMPLETE", kTickDone, Rows(3));
