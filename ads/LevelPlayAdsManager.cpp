@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "ads/GoogleAdsManager.h"
 #include "ads/MaxAdsManager.h"
+#include "ads/NativeAdsManager.h"
 
 namespace TovikAds
 {
@@ -57,9 +58,11 @@ void LevelPlayAdsManager::ShowRewardedAd(std::function<void(bool)> callback)
     ShowFullScreen(AdFormat::Rewarded, kPlacementRewarded, kRewardEvents, std::move(callback));
 }
 
-void LevelPlayAdsManager::LoadBanner()
+void LevelPlayAdsManager::ShowBanner()
 {
-    LoadBannerAt(AdFormat::Banner, Keyed() ? kPlacementBanner : "", BannerPosition::Bottom, {320, 50},
+    if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowBanner) return;
+    HideBanner();
+    LoadBannerAt(AdFormat::Banner, Keyed() ? kPlacementBanner : "", BannerPosition::Top, {320, 50},
                  [this](bool ok) {
                      if (ok)
                      {
@@ -70,7 +73,7 @@ void LevelPlayAdsManager::LoadBanner()
                      }
                      AfterRealtime(kChainDelay, [this] {
                          HideBanner();
-                         if (auto* max = MaxAdsManager::Instance(); max && !max->BannerID.empty()) max->LoadBanner();
+                         if (auto* max = MaxAdsManager::Instance(); max && max->CanLoadBanner()) max->ShowBanner();
                      });
                  });
 }

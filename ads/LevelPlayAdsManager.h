@@ -24,7 +24,7 @@ public:
     void LoadRewarded();
 
     /// Banner chain: on failure hands over to MAX.
-    void LoadBanner();
+    void ShowBanner();
     /// Removes the banner.
     void HideBanner();
 

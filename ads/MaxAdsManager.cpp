@@ -89,10 +89,22 @@ void MaxAdsManager::EndChain(AdFormat format, std::string event)
     });
 }
 
-void MaxAdsManager::LoadBanner()
+bool MaxAdsManager::CanLoadBanner()
 {
+    GetIds();
+    return !BannerID.empty();
+}
+
+bool MaxAdsManager::CanLoadNativeBanner() const
+{
+    return !NativeBannerID.empty();
+}
+
+void MaxAdsManager::ShowBanner()
+{
+    if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowBanner) return;
     if (BannerID.empty()) return;
-    LoadBannerAt(AdFormat::Banner, BannerID, BannerPosition::Bottom, {320, 50}, [this](bool ok) {
+    LoadBannerAt(AdFormat::Banner, BannerID, BannerPosition::Top, {320, 50}, [this](bool ok) {
         if (!ok) return EndChain(AdFormat::Banner, "Banner_Failed");
         Analytics("ad_impression_MAX_Banner");
         if (auto* google = GoogleAdsManager::Instance()) google->HideBanner();
@@ -103,10 +115,11 @@ void MaxAdsManager::LoadBanner()
 void MaxAdsManager::HideBanner() { Client().HideBanner(AdFormat::Banner); }
 void MaxAdsManager::DestroyBanner() { Client().DestroyBanner(AdFormat::Banner); }
 
-void MaxAdsManager::LoadNativeBanner()
+void MaxAdsManager::ShowNativeBanner()
 {
+    if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowNative) return;
     if (NativeBannerID.empty()) return;
-    LoadBannerAt(AdFormat::NativeBanner, NativeBannerID, BannerPosition::BottomLeft, {300, 250}, [this](bool ok) {
+    LoadBannerAt(AdFormat::NativeBanner, NativeBannerID, BannerPosition::CenterLeft, {300, 250}, [this](bool ok) {
         if (!ok) return EndChain(AdFormat::NativeBanner, "N_Banner_Failed");
         Analytics("ad_impression_MAX_N_Banner");
         if (auto* google = GoogleAdsManager::Instance()) google->HideNativeBanner();

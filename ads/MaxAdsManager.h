@@ -39,10 +39,14 @@ public:
     void LoadAppOpenAd();
 
     // --- Banners, at the end of their chains ---
-    void LoadBanner();
+    /// Re-reads the IDs; true when there is a banner unit.
+    bool CanLoadBanner();
+    void ShowBanner();
     void HideBanner();
     void DestroyBanner();
-    void LoadNativeBanner();
+    /// True when there is an MREC unit.
+    bool CanLoadNativeBanner() const;
+    void ShowNativeBanner();
     void HideNativeBanner();
     void DestroyNativeBanner();
 

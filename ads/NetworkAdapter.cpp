@@ -73,7 +73,7 @@ void NetworkAdapter::ShowFullScreen(platform::vendor::AdFormat format, const std
         Analytics(names.shown);
         if (onOpened) onOpened();
     };
-    events.rewarded = [self, reward] {
+    events.rewarded = [self, reward](double) {
         if (self && reward) reward(true);
     };
     events.closed = [self, names, onClosed] {

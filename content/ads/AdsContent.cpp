@@ -34,7 +34,7 @@ using namespace platform;
 
 // --- Tunables ---
 constexpr float kForceAdTime = 120;
-constexpr Vector2 kTimerPanelSize{760, 110};
+constexpr Vector2 kTimerPanelSize{1000, 90};
 
 std::shared_ptr<TextAsset> ShippedText(const char* file)
 {

@@ -45,7 +45,10 @@ AdSandbox::AdSandbox() : m_random(Engine::Get().Config().seed * 0x9E3779B97F4A7C
     }
 }
 
-AdSandbox::~AdSandbox() = default;
+AdSandbox::~AdSandbox()
+{
+    for (auto& w : m_workers) w.join();
+}
 
 bool AdSandbox::UsePreset(std::string_view name)
 {
@@ -85,12 +88,16 @@ SandboxAdNetwork& AdSandbox::Network(std::string_view letter, std::string_view d
 {
     auto it = m_networks.find(letter);
     if (it == m_networks.end())
+    {
         it = m_networks
                  .emplace(std::string(letter),
                           std::make_unique<SandboxAdNetwork>(*this, std::string(letter),
                                                              std::string(displayName.empty() ? letter : displayName),
                                                              m_profile))
                  .first;
+        // Google's library reports its initialisation from its own thread.
+        if (letter == "A") it->second->callbacksOffMainThread = true;
+    }
     return *it->second;
 }
 
@@ -109,11 +116,17 @@ void AdSandbox::After(double seconds, std::function<void()> fn)
     m_pending.push_back({Now() + std::max(0.0, seconds), m_seq++, std::move(fn)});
 }
 
-void AdSandbox::Open(std::unique_ptr<FullScreenAdOverlay> overlay)
+void AdSandbox::Open(bool hold, std::unique_ptr<FullScreenAdOverlay> overlay)
 {
     m_reserved = false;
     m_fullScreen = std::move(overlay);
-    Engine::Get().SetHeld(true);
+    m_holding = hold;
+    if (hold) Engine::Get().SetHeld(true);
+}
+
+void AdSandbox::OffMainThread(std::function<void()> fn)
+{
+    m_workers.emplace_back(std::move(fn));
 }
 
 void AdSandbox::OnPostLateUpdate()
@@ -122,7 +135,8 @@ void AdSandbox::OnPostLateUpdate()
     if (m_fullScreen && m_fullScreen->Tick(now))
     {
         m_fullScreen.reset();
-        Engine::Get().SetHeld(false);
+        if (m_holding) Engine::Get().SetHeld(false);
+        m_holding = false;
     }
     if (Engine::Get().Held()) return;
     // Due events in the order they were queued; events queued meanwhile wait for the next frame.
@@ -138,6 +152,8 @@ void AdSandbox::OnPostLateUpdate()
 
 void AdSandbox::OnShutdown()
 {
+    for (auto& w : m_workers) w.join();
+    m_workers.clear();
     m_pending.clear();
     m_fullScreen.reset();
     m_reserved = false;

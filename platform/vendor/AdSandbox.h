@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform::vendor
@@ -48,8 +49,10 @@ public:
     bool FullScreenOpen() const { return m_reserved || m_fullScreen != nullptr; }
     /// Claims the screen for a full-screen ad that opens at its next event delivery.
     void Reserve() { m_reserved = true; }
-    /// Covers the screen with `overlay` and holds the game until it closes.
-    void Open(std::unique_ptr<FullScreenAdOverlay> overlay);
+    /// Covers the screen with `overlay`, holding the game (`hold`) until it closes.
+    void Open(bool hold, std::unique_ptr<FullScreenAdOverlay> overlay);
+    /// Runs `fn` on a worker thread (as some networks' libraries call back); joined at shutdown.
+    void OffMainThread(std::function<void()> fn);
 
     std::span<const Phase> Phases() const override;
     void Run(Phase phase) override;
@@ -70,5 +73,7 @@ private:
     uint64_t m_seq = 0;
     std::unique_ptr<FullScreenAdOverlay> m_fullScreen;
     bool m_reserved = false;
+    bool m_holding = false;
+    std::vector<std::thread> m_workers;
 };
 } // namespace platform::vendor

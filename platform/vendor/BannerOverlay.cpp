@@ -23,6 +23,7 @@ Vector2 Anchor(BannerPosition p)
     case BannerPosition::TopLeft: return {0, 1};
     case BannerPosition::TopRight: return {1, 1};
     case BannerPosition::Center: return {0.5f, 0.5f};
+    case BannerPosition::CenterLeft: return {0, 0.5f};
     }
     return {0.5f, 0};
 }

@@ -55,7 +55,11 @@ void SandboxAdNetwork::Initialize(std::function<void()> done)
     m_sandbox.After(0.1, [this, alive = m_alive, done = std::move(done)] {
         if (!*alive) return;
         m_initialized = true;
-        if (done) done();
+        if (!done) return;
+        if (callbacksOffMainThread)
+            m_sandbox.OffMainThread(done);
+        else
+            done();
     });
 }
 
@@ -78,6 +82,11 @@ void SandboxAdNetwork::Load(AdFormat format, const std::string& unit, LoadDone d
 bool SandboxAdNetwork::IsReady(AdFormat format, const std::string& unit) const
 {
     return m_loaded.contains({format, unit});
+}
+
+void SandboxAdNetwork::Discard(AdFormat format, const std::string& unit)
+{
+    m_loaded.erase({format, unit});
 }
 
 void SandboxAdNetwork::Show(AdFormat format, const std::string& unit, ShowEvents events)
@@ -103,12 +112,13 @@ void SandboxAdNetwork::Show(AdFormat format, const std::string& unit, ShowEvents
     m_sandbox.Reserve();
     Deliver([this, events, revenue, spec] {
         if (events.opened) events.opened();
-        if (events.paid) events.paid(revenue);
-        m_sandbox.Open(std::make_unique<FullScreenAdOverlay>(spec, m_sandbox.Now(),
+        if (events.impression) events.impression();
+        if (events.paid) events.paid("USD", static_cast<int64_t>(revenue * 1e6));
+        m_sandbox.Open(pauseAppWhileFullScreen, std::make_unique<FullScreenAdOverlay>(spec, m_sandbox.Now(),
                                                              [this, alive = m_alive, events](bool earned) {
                                                                  if (!*alive) return;
                                                                  Deliver([events, earned] {
-                                                                     if (earned && events.rewarded) events.rewarded();
+                                                                     if (earned && events.rewarded) events.rewarded(1);
                                                                      if (events.closed) events.closed();
                                                                  });
                                                              }));

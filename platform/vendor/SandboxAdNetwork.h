@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::vendor
 {
@@ -26,20 +27,22 @@ enum class BannerPosition
     BottomRight,
     TopLeft,
     TopRight,
-    Center
+    Center,
+    CenterLeft
 };
 
 class SandboxAdNetwork
 {
 public:
-    /// Callbacks of one full-screen show, in the order they can come: opened, paid, rewarded, closed;
-    /// or failed alone.
+    /// Callbacks of one full-screen show, in the order they can come: opened, impression, paid,
+    /// rewarded (with the reward amount), closed; or failed alone.
     struct ShowEvents
     {
         std::function<void()> opened;
-        /// [Units: currency units] The impression's revenue.
-        std::function<void(double)> paid;
-        std::function<void()> rewarded;
+        std::function<void()> impression;
+        /// The impression's revenue: currency code and value in millionths.
+        std::function<void(const std::string& currency, int64_t valueMicros)> paid;
+        std::function<void(double amount)> rewarded;
         std::function<void()> closed;
         std::function<void(const std::string& error)> failed;
     };
@@ -54,7 +57,14 @@ public:
     const std::string& DisplayName() const { return m_displayName; }
 
     // --- Start-up ---
+    /// `done` comes on the main thread, or on a worker thread when callbacksOffMainThread is set.
     void Initialize(std::function<void()> done);
+    /// The network's library delivers its initialisation off the main thread.
+    bool callbacksOffMainThread = false;
+    /// Test devices of the last request configuration ("SIMULATOR" for an emulator).
+    std::vector<std::string> testDevices;
+    /// Full-screen ads hold the game while they show (a phone's system does; a false keeps it running).
+    bool pauseAppWhileFullScreen = true;
     bool Initialized() const { return m_initialized; }
     /// Initialisations requested so far.
     int Initializations() const { return m_initializations; }
@@ -63,6 +73,8 @@ public:
     /// An empty unit fails at once ("No ad unit").
     void Load(AdFormat format, const std::string& unit, LoadDone done);
     bool IsReady(AdFormat format, const std::string& unit) const;
+    /// Forgets the loaded ad of `unit`.
+    void Discard(AdFormat format, const std::string& unit);
     /// Shows the loaded ad of `unit`. Not loaded, another full-screen ad open or a profile failure:
     /// `failed` comes instead.
     void Show(AdFormat format, const std::string& unit, ShowEvents events);
