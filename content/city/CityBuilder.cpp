@@ -3,11 +3,14 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/runtime/GameObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -18,25 +21,32 @@ using namespace platform;
 
 namespace
 {
+// --- Tunables ---
+/// Floors of 3 m, bays a little wider. [Units: m]
+constexpr Vector2 kWindowSize{3.4f, 3.0f};
+constexpr Color kSunColor{1.0f, 0.88f, 0.72f};
+constexpr float kSkyRadius = 1000.0f;
+
 // One material per colour and kind, so identical boxes draw instanced.
 class MaterialCache
 {
 public:
-    std::shared_ptr<Material> Get(const Color& c, bool emissive)
+    std::shared_ptr<Material> Get(const Color& c, bool emissive, bool windows)
     {
-        const auto key = std::make_tuple(c.r, c.g, c.b, c.a, emissive);
+        const auto key = std::make_tuple(c.r, c.g, c.b, c.a, emissive, windows);
         auto& slot = m_materials[key];
         if (!slot)
         {
             slot = Material::Create(c, !emissive);
             slot->transparent = c.a < 1.0f;
             if (emissive) slot->emission = c;
+            if (windows) slot->windowSize = kWindowSize;
         }
         return slot;
     }
 
 private:
-    std::map<std::tuple<float, float, float, float, bool>, std::shared_ptr<Material>> m_materials;
+    std::map<std::tuple<float, float, float, float, bool, bool>, std::shared_ptr<Material>> m_materials;
 };
 
 const char* PieceName(CityPieceKind k)
@@ -55,10 +65,44 @@ const char* PieceName(CityPieceKind k)
     case CityPieceKind::Lamp: return "Lamp";
     case CityPieceKind::Prop: return "Prop";
     case CityPieceKind::Tree: return "Tree";
+    case CityPieceKind::Marking: return "Marking";
+    case CityPieceKind::RoofDetail: return "RoofDetail";
     case CityPieceKind::Border: return "Border";
     case CityPieceKind::Edge: return "Edge";
     }
     return "Piece";
+}
+
+// The sky: a dome from the horizon's haze up to a deep blue, beyond the fog, kept on the camera.
+class SkyDome : public Component
+{
+public:
+    void LateUpdate() override
+    {
+        if (const Camera* camera = Camera::Main()) transform().SetPosition(camera->transform().Position());
+    }
+};
+
+void BuildSky(Transform& parent)
+{
+    const auto sphere = Mesh::Sphere(kSkyRadius, 24);
+    std::vector<Color> colors;
+    colors.reserve(sphere->vertices().size());
+    for (const Vector3& v : sphere->vertices())
+    {
+        const float up = std::clamp(v.y / kSkyRadius, 0.0f, 1.0f);
+        const float t = std::pow(up, 0.55f);
+        colors.push_back({kHorizon.r + (kZenith.r - kHorizon.r) * t, kHorizon.g + (kZenith.g - kHorizon.g) * t,
+                          kHorizon.b + (kZenith.b - kHorizon.b) * t, 1});
+    }
+    auto mesh = Mesh::FromTriangles(sphere->vertices(), sphere->indices(), {}, std::move(colors));
+    auto material = Material::Create(Color::White(), false);
+    material->vertexColors = true;
+    material->doubleSided = true;
+    material->fog = false;
+    auto& sky = GameObject::Create("Sky", parent);
+    sky.AddComponent<MeshRenderer>(mesh, material).castShadows = false;
+    sky.AddComponent<SkyDome>();
 }
 
 Transform& Marker(const std::string& name, const Vector3& p, Transform& parent)
@@ -94,10 +138,12 @@ BuiltCity BuildCity(const CityLayout& layout)
         if (p.kind == CityPieceKind::Border) continue;
         const bool emissive = p.kind == CityPieceKind::Lamp && !p.solid;
         const bool round = p.kind == CityPieceKind::Tree && !p.solid;
-        auto& r = g.AddComponent<MeshRenderer>(round ? canopy : box, materials.Get(p.color, emissive));
-        // Flat ground pieces and water need not cast shadows onto themselves.
+        auto& r = g.AddComponent<MeshRenderer>(
+            round ? canopy : box, materials.Get(p.color, emissive, p.kind == CityPieceKind::Building));
+        // Flat ground pieces, paint and water need not cast shadows onto themselves.
         r.castShadows = p.kind != CityPieceKind::Road && p.kind != CityPieceKind::Water &&
-                        p.kind != CityPieceKind::Sidewalk && p.kind != CityPieceKind::Ground;
+                        p.kind != CityPieceKind::Sidewalk && p.kind != CityPieceKind::Ground &&
+                        p.kind != CityPieceKind::Marking;
     }
 
     auto& markers = GameObject::Create("Markers", root.transform());
@@ -114,17 +160,20 @@ BuiltCity BuildCity(const CityLayout& layout)
     for (const CitySite& s : layout.sites) built.sites.push_back(&Marker(s.name, s.position, markers.transform()));
     built.playerStart = &Marker("PlayerStart", layout.playerStart, markers.transform());
 
-    // Late-afternoon sun, a soft sky fill and haze that hides the far edge.
+    // Late-afternoon sun, warm, with a cooler sky fill, and haze the colour of the horizon so the
+    // far edge melts into the sky.
     auto& sun = GameObject::Create("Sun", root.transform());
-    sun.transform().SetRotation(math::Euler(50, -35, 0));
+    sun.transform().SetRotation(math::Euler(42, -35, 0));
     auto& light = sun.AddComponent<Light>();
-    light.intensity = 1.1f;
-    RenderSettings::SetAmbientLight({0.42f, 0.45f, 0.52f});
+    light.color = kSunColor;
+    light.intensity = 1.15f;
+    RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.5f});
     RenderSettings::SetFog(true);
     RenderSettings::SetFogMode(FogMode::Linear);
-    RenderSettings::SetFogColor({0.62f, 0.7f, 0.8f});
+    RenderSettings::SetFogColor(kHorizon);
     RenderSettings::SetFogStartDistance(80.0f);
     RenderSettings::SetFogEndDistance(layout.halfExtent * 1.6f);
+    BuildSky(root.transform());
     return built;
 }
 } // namespace content

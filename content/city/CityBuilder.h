@@ -8,6 +8,10 @@
 
 namespace content
 {
+/// The sky at the horizon (also the haze and the cameras' clear colour) and straight up.
+inline constexpr platform::Color kHorizon{0.84f, 0.79f, 0.72f, 1};
+inline constexpr platform::Color kZenith{0.3f, 0.48f, 0.78f, 1};
+
 struct BuiltCity
 {
     platform::Transform* root = nullptr;

@@ -41,6 +41,12 @@ const Color kLampHead{1.0f, 0.9f, 0.6f};
 const Color kTrunk{0.4f, 0.28f, 0.18f};
 const Color kCanopy{0.2f, 0.45f, 0.2f};
 const Color kParapet{0.58f, 0.55f, 0.5f};
+const Color kPaint{0.88f, 0.87f, 0.8f};
+const Color kRoofKit[] = {{0.55f, 0.56f, 0.58f}, {0.42f, 0.4f, 0.38f}, {0.62f, 0.6f, 0.55f}};
+// Street paint. [Units: m]
+constexpr float kDash = 3.0f;
+constexpr float kDashGap = 3.5f;
+constexpr float kStripe = 0.5f;
 const Color kBuoy{0.95f, 0.45f, 0.1f};
 // The border walls reach from under the water to well above the tallest roof. [Units: m]
 constexpr float kBorderBottom = -40.0f;
@@ -113,7 +119,24 @@ struct Builder
                 const Color roof{facade.r * 0.8f + 0.15f, facade.g * 0.8f + 0.15f, facade.b * 0.8f + 0.15f};
                 Add(CityPieceKind::Roof, {x, lo.y + h + 0.05f, z}, {w - 0.6f, 0.1f, d - 0.6f}, roof, false);
                 city.rooftops.push_back({x, lo.y + h, z});
+                RoofDetails({x, lo.y + h + 0.1f, z}, w, d);
             }
+        }
+    }
+
+    // A few boxes on a roof, kept to its edges so the middle stays free to land on. They come from
+    // a stream of their own, so the rest of the city is the same with or without them.
+    void RoofDetails(Vector3 top, float w, float d)
+    {
+        Dice own(static_cast<uint64_t>(std::lround(top.x * 31 + top.z * 1013 + top.y * 7)) + 17);
+        const int count = own.Range(1, 4);
+        for (int i = 0; i < count; ++i)
+        {
+            const Vector3 size{own.Range(1.5f, 3.5f), own.Range(1.0f, 2.6f), own.Range(1.5f, 3.5f)};
+            const float sx = own.Chance(0.5f) ? 1.0f : -1.0f, sz = own.Chance(0.5f) ? 1.0f : -1.0f;
+            const Vector3 at{top.x + sx * std::max(0.0f, w * 0.5f - size.x * 0.5f - 1.0f), top.y + size.y * 0.5f,
+                             top.z + sz * std::max(0.0f, d * 0.5f - size.z * 0.5f - 1.0f - 2.5f * static_cast<float>(i))};
+            Add(CityPieceKind::RoofDetail, at, size, kRoofKit[own.Range(0, 3)], false);
         }
     }
 
@@ -170,6 +193,43 @@ struct Builder
         city.spawnPoints.push_back({c.x, lo.y + deckHeight, (deckLo + hi.z) * 0.5f});
     }
 };
+// Lane dashes down the middle of every street between the crossings, and zebra stripes across
+// each street at every crossing.
+void Markings(Builder& b, int n, float pitch, float road, float half)
+{
+    const float y = 0.012f;
+    for (int i = 0; i <= n; ++i)
+    {
+        const float c = -half + road * 0.5f + static_cast<float>(i) * pitch;
+        for (int j = 0; j < n; ++j)
+        {
+            const float from = -half + road + static_cast<float>(j) * pitch + 2 * kStripe + 3;
+            const float to = from + pitch - road - 4 * kStripe - 6;
+            for (float t = from; t + kDash <= to; t += kDash + kDashGap)
+            {
+                b.Add(CityPieceKind::Marking, {c, y, t + kDash * 0.5f}, {0.18f, 0.02f, kDash}, kPaint, false);
+                b.Add(CityPieceKind::Marking, {t + kDash * 0.5f, y, c}, {kDash, 0.02f, 0.18f}, kPaint, false);
+            }
+        }
+        for (int j = 0; j <= n; ++j)
+        {
+            const float cross = -half + road * 0.5f + static_cast<float>(j) * pitch;
+            // Just outside the crossing, on each of its four sides.
+            for (const float side : {-1.0f, 1.0f})
+            {
+                const float at = cross + side * (road * 0.5f + 1.5f);
+                if (std::fabs(at) > half - 1) continue;
+                for (int k = 0; k < 5; ++k)
+                {
+                    const float off = (static_cast<float>(k) - 2) * road * 0.18f;
+                    b.Add(CityPieceKind::Marking, {c + off, y, at}, {kStripe, 0.02f, 2.5f}, kPaint, false);
+                    b.Add(CityPieceKind::Marking, {at, y, c + off}, {2.5f, 0.02f, kStripe}, kPaint, false);
+                }
+            }
+        }
+    }
+}
+
 // Invisible walls round the streets and a stretch of the water, each with something to see where
 // it stands: a parapet along the street edges, a line of buoys out on the water.
 void Borders(Builder& b, float half, float waterLevel, float south)
@@ -213,6 +273,7 @@ CityLayout GenerateCity(const CitySettings& s, uint64_t seed)
     b.Add(CityPieceKind::Water, {0, city.waterLevel - 0.5f, -half - 2.0f - s.waterWidth * 0.5f},
           {total + 2 * s.waterWidth, 1.0f, s.waterWidth}, kWater);
 
+    Markings(b, n, pitch, s.roadWidth, half);
     Borders(b, half, city.waterLevel, -half - 2.0f - std::clamp(s.seaReach, 0.0f, s.waterWidth));
 
     // Choose a use per block: mostly buildings, a few open places spread over the grid.

@@ -24,6 +24,10 @@ enum class CityPieceKind
     Lamp,
     Prop,
     Tree,
+    /// Paint on the street: lane dashes and crossings.
+    Marking,
+    /// Small things on the roofs: plant boxes, tanks, stair huts.
+    RoofDetail,
     /// An invisible wall that keeps everyone inside the city.
     Border,
     /// The low wall or buoy line that shows where the border stands.

@@ -61,7 +61,7 @@ void RegisterEnvironmentScenes(int firstBuildIndex)
         auto& cam = GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
         auto& camera = cam.AddComponent<Camera>();
-        camera.SetClearColor({0.62f, 0.7f, 0.8f});
+        camera.SetClearColor(kHorizon);
         camera.SetFarClip(1000.0f);
         AddScreenEffects(cam);
         GameObject::Create("CityMood").AddComponent<CityMoodSetter>().mood = Environments()[0].mood;

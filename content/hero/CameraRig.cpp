@@ -1,6 +1,8 @@
 #include "content/effects/ScreenEffects.h"
 #include "content/hero/HeroAssets.h"
 
+#include "content/city/CityBuilder.h"
+
 #include "core/TransformListener.h"
 #include "core/TransformVarSet.h"
 #include "player/CameraManager.h"
@@ -25,7 +27,6 @@ namespace
 // --- Tunables ---
 constexpr float kFieldOfView = 55;
 constexpr float kFarClip = 1200;
-constexpr Color kSky{0.62f, 0.72f, 0.84f};
 // Over the right shoulder, a few metres back. [Units: m]
 constexpr Vector3 kShoulder{0.55f, 0.1f, 0};
 constexpr float kArm = 0.3f;
@@ -43,7 +44,7 @@ game::CameraManager& BuildRig()
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.SetFieldOfView(kFieldOfView);
     camera.SetFarClip(kFarClip);
-    camera.SetClearColor(kSky);
+    camera.SetClearColor(kHorizon);
     auto& brain = cameraObject.AddComponent<CameraBrain>();
     // The follow target moves in the physics step; damping each frame smooths that out.
     brain.updateMethod = CameraBrain::UpdateMethod::LateUpdate;

@@ -32,5 +32,11 @@ public:
     bool vertexColors = false;
     /// Draws back faces too (thin walls, leaves, planes seen from below).
     bool doubleSided = false;
+    /// Distance fog tints it; off for what stands beyond the fog, such as a sky.
+    bool fog = true;
+    /// Above zero: a grid of glass windows over the vertical faces of a box, with floors about
+    /// `windowSize.y` high and bays about `windowSize.x` wide fitted to each box's own size, so
+    /// the windows keep their shape on every building. [Units: m]
+    Vector2 windowSize{0, 0};
 };
 } // namespace platform

@@ -92,6 +92,8 @@ void GlScenePass::SetMaterial(const Material& mat, bool receive, bool shadows)
     m_lit.SetColor("u_color", mat.color);
     m_lit.SetVec3("u_emission", {mat.emission.r, mat.emission.g, mat.emission.b});
     glUniform1i(m_lit.Loc("u_lit"), mat.lit ? 1 : 0);
+    glUniform1i(m_lit.Loc("u_fog"), mat.fog ? 1 : 0);
+    glUniform2f(m_lit.Loc("u_windowSize"), mat.windowSize.x, mat.windowSize.y);
     glUniform1i(m_lit.Loc("u_vertexColors"), mat.vertexColors ? 1 : 0);
     glUniform2f(m_lit.Loc("u_uvScale"), mat.textureScale.x, mat.textureScale.y);
     glUniform1i(m_lit.Loc("u_shadows"), shadows && receive ? 1 : 0);

@@ -32,6 +32,10 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
+out vec3 v_local;       // object space in metres: the position times the object's scale
+out vec3 v_size;        // the object's scale
+out vec3 v_localNormal;
+out vec3 v_origin;      // the object's position, to tell objects apart
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -39,6 +43,10 @@ void main() {
     v_normal = transpose(inverse(mat3(model))) * a_normal;
     v_color = a_color;
     v_uv = a_uv * u_uvScale;
+    v_size = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
+    v_local = a_position * v_size;
+    v_localNormal = a_normal;
+    v_origin = model[3].xyz;
     gl_Position = u_viewProj * world;
 }
 )";
@@ -48,10 +56,16 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
+in vec3 v_local;
+in vec3 v_size;
+in vec3 v_localNormal;
+in vec3 v_origin;
 out vec4 fragColor;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform int u_lit;
+uniform int u_fog;
+uniform vec2 u_windowSize;
 uniform int u_vertexColors;
 uniform sampler2D u_texture;
 uniform vec3 u_lightDir;      // towards the light
@@ -75,19 +89,52 @@ float Shadow(vec3 world, vec3 n) {
     s += texture(u_shadowMap, vec3(c.xy + vec2( 0.75,  0.75) * u_shadowTexel, c.z));
     return mix(1.0, s * 0.25, u_shadowStrength);
 }
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+// Share of this point that is window glass (0 on the wall between), fitted to the face's size;
+// `cell` is the window's floor and bay, for per-window variety.
+float Window(out vec3 cell) {
+    cell = vec3(0.0);
+    vec3 an = abs(v_localNormal);
+    if (u_windowSize.x <= 0.0 || an.y > 0.5) return 0.0;
+    bool alongZ = an.x > an.z;
+    float width = alongZ ? v_size.z : v_size.x;
+    vec2 p = vec2((alongZ ? v_local.z : v_local.x) + 0.5 * width, v_local.y + 0.5 * v_size.y);
+    vec2 count = max(floor(vec2(width, v_size.y) / u_windowSize), vec2(1.0));
+    vec2 g = p / (vec2(width, v_size.y) / count);
+    vec2 f = fract(g);
+    cell = vec3(floor(g), alongZ ? sign(v_localNormal.x) * 2.0 : sign(v_localNormal.z));
+    vec2 aa = max(fwidth(g), vec2(1e-4));
+    vec2 lo = smoothstep(vec2(0.2, 0.28) - aa, vec2(0.2, 0.28) + aa, f);
+    vec2 hi = 1.0 - smoothstep(vec2(0.8, 0.86) - aa, vec2(0.8, 0.86) + aa, f);
+    float inside = lo.x * hi.x * lo.y * hi.y;
+    // The ground floor and the roof line stay solid.
+    if (g.y < 1.0 || g.y > count.y - 0.15) inside = 0.0;
+    return inside;
+}
 void main() {
     vec4 albedo = u_color * texture(u_texture, v_uv);
     if (u_vertexColors != 0) albedo *= v_color;
+    vec3 cell;
+    float glass = Window(cell);
+    float lamp = step(0.86, Hash(cell + v_origin * 0.37));
+    albedo.rgb = mix(albedo.rgb, vec3(0.1, 0.13, 0.17), glass);
     vec3 rgb = albedo.rgb;
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
     if (u_lit != 0) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, u_lightDir), 0.0);
         float shadow = (u_shadows != 0 && ndl > 0.0) ? Shadow(v_world, n) : 1.0;
         rgb = albedo.rgb * (u_ambient + u_lightColor * (ndl * shadow));
     }
+    if (glass > 0.0) {
+        // Glass shows the sky more the flatter it is seen, and a few rooms have their lights on.
+        vec3 view = normalize(u_cameraPos - v_world);
+        float fresnel = pow(1.0 - max(dot(n, view), 0.0), 3.0);
+        vec3 sky = mix(u_fogColor, vec3(0.4, 0.55, 0.78), 0.7);
+        rgb += glass * (sky * (0.12 + 0.3 * fresnel) + lamp * vec3(0.5, 0.38, 0.2));
+    }
     rgb += u_emission;
-    rgb = mix(u_fogColor, rgb, FogVisibility(v_world));
+    if (u_fog != 0) rgb = mix(u_fogColor, rgb, FogVisibility(v_world));
     fragColor = vec4(rgb, albedo.a);
 }
 )";
