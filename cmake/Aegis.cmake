@@ -1,10 +1,53 @@
+# aegis_headers(TARGET FOLDER [EXCLUDE SUBFOLDER ...])
+# What TARGET's dependents may include: the headers of FOLDER outside detail/ (and the excluded
+# subfolders), linked into a staging folder that is TARGET's public include root. TARGET's own
+# sources see the whole folder. Nothing else is on their include path, so including another
+# module's detail/ header, or a folder one does not link, fails to build.
+function(aegis_headers target folder)
+  cmake_parse_arguments(H "" "" "EXCLUDE" ${ARGN})
+  set(public ${CMAKE_BINARY_DIR}/include/${target})
+  set(private ${CMAKE_BINARY_DIR}/include-private/${target})
+  file(REMOVE_RECURSE ${public})
+  file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  foreach(header ${headers})
+    set(skip OFF)
+    foreach(excluded detail ${H_EXCLUDE})
+      if(header MATCHES "^(.*/)?${excluded}/")
+        set(skip ON)
+      endif()
+    endforeach()
+    if(NOT skip)
+      get_filename_component(dir ${public}/${folder}/${header} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${header} ${public}/${folder}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+  aegis_folders(${target} PRIVATE ${folder})
+  target_include_directories(${target} PUBLIC ${public})
+endfunction()
+
+# aegis_folders(TARGET PUBLIC|PRIVATE FOLDER ...): puts whole source folders on TARGET's include path
+# (through links, so the source tree's other folders stay out of reach).
+function(aegis_folders target scope)
+  set(stage ${CMAKE_BINARY_DIR}/include-${scope}/${target})
+  string(TOLOWER ${stage} stage)
+  foreach(folder ${ARGN})
+    get_filename_component(parent ${stage}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${stage}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${stage})
+endfunction()
+
 # aegis_module(NAME SOURCES ... DEPS ... [PRIVATE_DEPS ...])
-# Builds the engine module platform_NAME with alias platform::NAME.
+# Builds the engine module platform_NAME with alias platform::NAME. DEPS are what its public headers
+# include (passed on to dependents); PRIVATE_DEPS what only its sources and detail/ headers use.
 function(aegis_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(platform_${name} STATIC ${M_SOURCES})
   add_library(platform::${name} ALIAS platform_${name})
-  target_include_directories(platform_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  aegis_headers(platform_${name} platform/${name})
   target_link_libraries(platform_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
@@ -27,6 +70,7 @@ endfunction()
 function(aegis_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${B_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark)
 endfunction()
 
@@ -35,6 +79,7 @@ endfunction()
 function(aegis_fuzz name)
   cmake_parse_arguments(F "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(fuzz_${name} ${F_SOURCES})
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(fuzz_${name} PRIVATE ${F_DEPS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -1,6 +1,6 @@
 #include "core/AudioClipsList.h"
 
-#include "flow/AudioManager.h"
+#include "core/ClipSink.h"
 #include "platform/audio/AudioClip.h"
 
 namespace game
@@ -9,6 +9,6 @@ void AudioClipsList::PlayRandom()
 {
     const auto clip = Item_GetRandom();
     if (!clip) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnShot(clip, 1);
+    if (ClipSink* sink = ClipSink::Instance()) sink->PlayOnShot(clip, 1);
 }
 } // namespace game

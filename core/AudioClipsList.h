@@ -14,7 +14,7 @@ namespace game
 class AudioClipsList : public ScriptableList<std::shared_ptr<platform::AudioClip>>
 {
 public:
-    /// Plays one random clip once through the audio service (a target for editor-bound events).
+    /// Plays one random clip once through the clip sink (the audio service) (a target for editor-bound events).
     /// An empty list plays nothing.
     void PlayRandom();
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ScriptableList.h"
-#include "flow/CharacterData.h"
+#include "core/CharacterData.h"
 
 namespace game
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ScriptableList.h"
-#include "flow/SceneData.h"
+#include "core/SceneData.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "flow/CharacterSelectionButton.h"
 #include "flow/DataManager.h"
 #include "player/CharacterController.h"
-#include "quests/UIManager.h"
+#include "core/FocusSwitch.h"
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
@@ -54,14 +54,14 @@ void CharacterManager::Spawn(const CharacterData& d)
 void CharacterManager::RewardedCharacterPopUpOpen()
 {
     if (Transform* panel = PopPanel.Get()) panel->gameObject().SetActive(true);
-    if (UIManager* ui = UIManager::Instance()) ui->Focus(true, true);
+    if (FocusSwitch* focus = FocusSwitch::Instance()) focus->Focus(true, true);
     Time::SetTimeScale(kPopUpTimeScale);
 }
 
 void CharacterManager::RewardedCharacterPopUpOpenClose()
 {
     if (Transform* panel = PopPanel.Get()) panel->gameObject().SetActive(false);
-    if (UIManager* ui = UIManager::Instance()) ui->Focus(false, true);
+    if (FocusSwitch* focus = FocusSwitch::Instance()) focus->Focus(false, true);
     Time::SetTimeScale(1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The character pop-up's button for one character: portrait, price, lock and badges.
-#include "flow/CharacterData.h"
+#include "core/CharacterData.h"
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The progress kept between runs, in the persistent store.
+#include "core/CharacterData.h"
 
 namespace game
 {
@@ -9,7 +10,7 @@ public:
     // --- Keys ---
     static constexpr const char* kCurrentQuest = "CurrentQuest";
     static constexpr const char* kCurrentScene = "CurrentScene";
-    static constexpr const char* kSelectedCharacter = "SelectedCharacter";
+    static constexpr const char* kSelectedCharacter = CharacterData::kSelectedCharacter;
 
     /// The hero to spawn (absent: 0).
     static int CurrentSelectedCharacterIndex();

@@ -2,7 +2,7 @@
 // The gameplay scene's additive loads: its user-interface scene and the saved environment scene.
 #include "core/SceneRefferenceList.h"
 #include "core/Singleton.h"
-#include "flow/SceneData.h"
+#include "core/SceneData.h"
 #include "platform/runtime/Task.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "player/AnimationEventTriggers.h"
 
 #include "player/CameraManager.h"
-#include "quests/RequireService.h"
+#include "core/Singleton.h"
 
 namespace game
 {
@@ -15,5 +15,8 @@ void AnimationEventTriggers::EventTrigger(std::string_view str)
     }
 }
 
-void AnimationEventTriggers::CameraShake(float p) { RequireService<CameraManager>("CameraManager").Shake(p); }
+void AnimationEventTriggers::CameraShake(float p)
+{
+    if (CameraManager* camera = RequireService<CameraManager>("CameraManager")) camera->Shake(p);
+}
 } // namespace game

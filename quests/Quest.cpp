@@ -4,7 +4,7 @@
 #include "core/Mev_Analytics.h"
 #include "flow/GameManager.h"
 #include "quests/QuestTask.h"
-#include "quests/RequireService.h"
+#include "core/Singleton.h"
 
 #include "platform/runtime/GameObject.h"
 
@@ -20,7 +20,7 @@ void Quest::StartQuest()
 {
     Transform* start = playerInitPosition.Get();
     if (!start) throw std::runtime_error("Quest " + gameObject().Name() + " has no playerInitPosition");
-    RequireService<GameManager>("GameManager").SetPlayerPosition(*start);
+    if (GameManager* game = RequireService<GameManager>("GameManager")) game->SetPlayerPosition(*start);
     EventManager::OnHintShow.Add(this, &Quest::ShowHint);
     tasks.clear();
     for (QuestTask* task : GetComponentsInChildren<QuestTask>())

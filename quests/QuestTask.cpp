@@ -4,7 +4,7 @@
 #include "quests/Quest.h"
 #include "quests/QuestUI.h"
 #include "quests/QuestUIManager.h"
-#include "quests/RequireService.h"
+#include "core/Singleton.h"
 #include "quests/UIManager.h"
 
 #include "platform/hud/HUDNavigationElement.h"
@@ -25,7 +25,7 @@ void QuestTask::StartTask(game::Quest& quest)
 {
     Quest = &quest;
     IsCompleted = false;
-    RequireService<UIManager>("UIManager").Focus(false, true);
+    if (UIManager* ui = RequireService<UIManager>("UIManager")) ui->Focus(false, true);
     m_questUIRequest = SetQuestUI(QuestTaskShowDelay);
     onTaskStart.Invoke();
     SendAnalytics("StartTask");
@@ -69,7 +69,9 @@ void QuestTask::FailTask()
 Task<void> QuestTask::SetQuestUI(int delay)
 {
     Ref<QuestTask> self(this);
-    Ref<game::QuestUI> line = co_await RequireService<QuestUIManager>("QuestUIManager").AddQuest(delay);
+    QuestUIManager* lines = RequireService<QuestUIManager>("QuestUIManager");
+    if (!lines) co_return;
+    Ref<game::QuestUI> line = co_await lines->AddQuest(delay);
     if (!self || !line) co_return;
     self->QuestUI = line;
     line->Init(self->taskDescription);
@@ -94,7 +96,9 @@ Task<void> QuestTask::CompleteLineWhenShown(Event<> callback)
     }
     Ref<game::QuestUI> line = self->QuestUI;
     if (!line) co_return;
-    co_await RequireService<QuestUIManager>("QuestUIManager").RemoveQuest(line, std::move(callback));
+    QuestUIManager* lines = RequireService<QuestUIManager>("QuestUIManager");
+    if (!lines) co_return;
+    co_await lines->RemoveQuest(line, std::move(callback));
 }
 
 void QuestTask::ShowHint()

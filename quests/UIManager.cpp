@@ -10,7 +10,7 @@
 #include "player/CameraManager.h"
 #include "player/ControllerInputManager.h"
 #include "quests/FloatingText.h"
-#include "quests/RequireService.h"
+#include "core/Singleton.h"
 
 #include "platform/render/Camera.h"
 #include "platform/runtime/GameObject.h"
@@ -145,8 +145,9 @@ Task<bool> UIManager::BeginSceneChange()
 {
     if (_menuButttonClicked) co_return false;
     _menuButttonClicked = true;
-    const Task<void> unload =
-        RequireService<GameplaySceneLoadManager>("GameplaySceneLoadManager").UnloadScenes();
+    GameplaySceneLoadManager* scenes = RequireService<GameplaySceneLoadManager>("GameplaySceneLoadManager");
+    if (!scenes) co_return false;
+    const Task<void> unload = scenes->UnloadScenes();
     co_await unload;
     co_return true;
 }
@@ -156,24 +157,24 @@ Task<void> UIManager::NextQuest()
     const bool claimed = co_await BeginSceneChange();
     if (!claimed) co_return;
     DataManager::NextQuestCheck();
-    RequireService<LoadingManager>("LoadingManager")
-        .LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
+    if (LoadingManager* loading = RequireService<LoadingManager>("LoadingManager"))
+        loading->LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
 }
 
 Task<void> UIManager::RestartCurrentQuest()
 {
     const bool claimed = co_await BeginSceneChange();
     if (!claimed) co_return;
-    RequireService<LoadingManager>("LoadingManager")
-        .LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
+    if (LoadingManager* loading = RequireService<LoadingManager>("LoadingManager"))
+        loading->LoadScene(kGamePlayScene, kPanelLoadDelay, nullptr, false, nullptr);
 }
 
 Task<void> UIManager::GoToStartScreen()
 {
     const bool claimed = co_await BeginSceneChange();
     if (!claimed) co_return;
-    RequireService<LoadingManager>("LoadingManager")
-        .LoadScene(kStartScreenScene, kPanelLoadDelay, nullptr, true, nullptr);
+    if (LoadingManager* loading = RequireService<LoadingManager>("LoadingManager"))
+        loading->LoadScene(kStartScreenScene, kPanelLoadDelay, nullptr, true, nullptr);
 }
 
 void UIManager::SetUpSensitivitySlider()

@@ -3,6 +3,7 @@
 // panels and turns their buttons into scene changes (the only place the saved quest index moves
 // on), swaps the ground and flight controls, runs the camera-sensitivity slider and the hint
 // button, and pops floating damage numbers.
+#include "core/FocusSwitch.h"
 #include "core/Singleton.h"
 
 #include "platform/runtime/Math.h"
@@ -25,9 +26,11 @@ namespace game
 {
 class FloatingText;
 
-class UIManager : public Singleton<UIManager>
+class UIManager : public Singleton<UIManager>, public FocusSwitch
 {
 public:
+    using Singleton<UIManager>::Instance;
+
     // --- Editor values ---
     platform::Ref<platform::CanvasGroup> controlsCanvasGroup;
     /// The task list's group.
@@ -61,7 +64,7 @@ public:
     // --- Operations ---
     /// Takes (true) or gives back (false) the player's focus; `questUiFocus` makes the task list
     /// follow.
-    void Focus(bool focus, bool questUiFocus);
+    void Focus(bool focus, bool questUiFocus) override;
     void SetFlyControls(bool fly);
     /// Shows the running task's marker, then asks for a rewarded ad (the marker shows either way).
     void ShowHint();

@@ -1,6 +1,4 @@
-#include "flow/CharacterData.h"
-
-#include "flow/DataManager.h"
+#include "core/CharacterData.h"
 
 #include "platform/runtime/Prefs.h"
 
@@ -8,7 +6,7 @@ namespace game
 {
 std::string CharacterData::m_Name() const { return m_Character ? m_Character->Name() : std::string(); }
 
-bool CharacterData::IsSelected() const { return Index == DataManager::CurrentSelectedCharacterIndex(); }
+bool CharacterData::IsSelected() const { return Index == platform::Prefs::GetInt(kSelectedCharacter, 0); }
 
 std::string CharacterData::UnlockPref() const { return "CharacterUnlock" + m_Name(); }
 

@@ -16,6 +16,9 @@ class CharacterController;
 
 struct CharacterData
 {
+    /// Store key of the selected character's index.
+    static constexpr const char* kSelectedCharacter = "SelectedCharacter";
+
     // --- Editor values ---
     /// The character's portrait.
     std::shared_ptr<platform::Sprite> m_Sprite;

@@ -1,4 +1,4 @@
-#include "flow/SceneData.h"
+#include "core/SceneData.h"
 
 #include "core/Mev_Log.h"
 
