@@ -1,0 +1,173 @@
+#include "tests/support/World.h"
+
+#include "combat/CharacterHealth.h"
+#include "combat/CombatMechanics.h"
+#include "combat/PlayerHealth.h"
+#include "content/combat/FighterRig.h"
+#include "content/combat/TrainingDummies.h"
+#include "content/hero/HeroContent.h"
+#include "content/hero/HeroTemplates.h"
+#include "core/EventManager.h"
+#include "player/CharacterAnimation.h"
+#include "player/CharacterController.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Template.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace platform;
+using namespace platform::test;
+
+namespace
+{
+class Counter : public Component
+{
+public:
+    int count = 0;
+    void Hit() { ++count; }
+};
+
+struct Arena
+{
+    World w;
+    explicit Arena(const std::function<void()>& build)
+    {
+        content::RegisterHeroContent();
+        w.LoadScene("Arena", [&] {
+            auto& ground = GameObject::Create("Ground");
+            ground.transform().SetPosition({0, -0.5f, 0});
+            ground.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+            build();
+        });
+        w.RunFrames(2);
+    }
+};
+
+game::CharacterHealth& Dummy(const std::shared_ptr<Template<game::CharacterHealth>>& t, Vector3 at, float yaw)
+{
+    return Instantiate(*t, at, math::Euler(0, yaw, 0));
+}
+
+/// Puts a dummy on the hero's side, so the other dummies may hurt it.
+void SwitchSides(game::CharacterHealth& h)
+{
+    auto& combat = *h.GetComponent<game::CombatMechanics>();
+    combat.m_CharacterType = game::CharacterType::Player;
+    combat.layerMask = 1 << content::combat::EnemyBodyLayer();
+    h.gameObject().SetLayer(content::combat::PlayerBodyLayer());
+}
+
+std::string Playing(const game::CharacterHealth& h)
+{
+    const Animator& a = *h.GetComponent<Animator>();
+    return a.IsInTransition(0) ? a.GetNextAnimatorStateInfo(0).name : a.GetCurrentAnimatorStateInfo(0).name;
+}
+} // namespace
+
+// The hero's clips, hit windows and hit box agree: each blow of the combo and each of the
+// finisher's hits lands exactly once on a target standing in reach.
+TEST(CombatContent, EveryBlowOfTheHerosComboLandsOnceOnATargetInReach)
+{
+    Ref<game::CharacterController> hero;
+    Ref<game::CharacterHealth> post;
+    Arena a([&] {
+        hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity());
+        GameObject& target = GameObject::Create("Post");
+        target.transform().SetPosition({0, 0, 1.0f});
+        // A body the hero's lunges stop against, as a fighter's would.
+        auto& body = target.AddComponent<CapsuleCollider>();
+        body.SetRadius(0.35f);
+        body.SetHeight(1.8f);
+        body.SetCenter({0, 0.9f, 0});
+        auto& h = target.AddComponent<game::CharacterHealth>();
+        h.MaxHealth = 1000;
+        post = h;
+        GameObject& hurt = GameObject::Create("HurtBox", target.transform());
+        hurt.transform().SetLocalPosition({0, 0.9f, 0});
+        hurt.SetLayer(game::PhysicsLayers::HurtBox);
+        auto& box = hurt.AddComponent<BoxCollider>();
+        box.SetSize({0.5f, 1.8f, 0.4f});
+        box.SetIsTrigger(true);
+    });
+    std::vector<float> damage;
+    float last = post->CurrentHealth;
+    post->OnDamage.AddListener(post.Get(), [&] {
+        damage.push_back(last - post->CurrentHealth);
+        last = post->CurrentHealth;
+    });
+    std::set<std::string> states;
+    // Presses in quick succession: each state chains on the first one after its blow.
+    const bool done = a.w.RunUntil(
+        [&] {
+            Input::Script().Press("Fire1");
+            states.insert(Playing(*hero->GetComponent<game::CharacterHealth>()));
+            return damage.size() >= 6;
+        },
+        8);
+    ASSERT_TRUE(done) << damage.size() << " blows landed";
+    EXPECT_EQ(damage, (std::vector<float>{8, 10, 14, 6, 6, 16}));
+    for (const char* s : {"Attack1", "Attack2", "Attack3", "Finisher"}) EXPECT_TRUE(states.count(s)) << s;
+}
+
+TEST(CombatContent, TheGuardingDummyBlocksTheStrikingDummysSwingWithoutLosingHealth)
+{
+    Ref<game::CharacterHealth> striker, guard;
+    Arena a([&] {
+        striker = Dummy(content::combat::StrikingDummyTemplate(), {0, 0, 0}, 0);
+        guard = Dummy(content::combat::GuardingDummyTemplate(), {0, 0, 1.0f}, 180);
+    });
+    SwitchSides(*guard);
+    bool blocked = false;
+    a.w.RunUntil(
+        [&] {
+            blocked = blocked || Playing(*guard) == game::CharacterAnimation::State::GuardHit;
+            return false;
+        },
+        3);
+    EXPECT_TRUE(blocked);
+    EXPECT_FLOAT_EQ(guard->CurrentHealth, guard->MaxHealth);
+    EXPECT_TRUE(guard->GetComponent<game::CombatMechanics>()->Guarding);
+}
+
+TEST(CombatContent, AFelledDummyLiesStillOnTheGroundWithItsHurtBoxOff)
+{
+    Ref<game::CharacterHealth> striker, victim;
+    Arena a([&] {
+        striker = Dummy(content::combat::StrikingDummyTemplate(), {0, 0, 0}, 0);
+        victim = Dummy(content::combat::StrikingDummyTemplate(), {0, 0, 1.0f}, 180);
+    });
+    SwitchSides(*victim);
+    victim->CurrentHealth = 5;
+    ASSERT_TRUE(a.w.RunUntil([&] { return victim->IsDead(); }, 4));
+    a.w.RunFor(3);
+    const Animator& animator = *victim->GetComponent<Animator>();
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsTag(game::CharacterAnimation::DeadTag));
+    EXPECT_FALSE(victim->GetComponent<CapsuleCollider>()->Enabled());
+    EXPECT_NEAR(victim->transform().Position().y, 0, 1e-3f);
+    EXPECT_FALSE(victim->transform().Find("HurtBox")->gameObject().ActiveSelf());
+}
+
+TEST(CombatContent, TheHerosDeathFailsTheQuestAndLeavesHimLyingOnTheStreet)
+{
+    Ref<game::CharacterController> hero;
+    Arena a([&] { hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity()); });
+    auto& failed = hero->gameObject().AddComponent<Counter>();
+    game::EventManager::OnQuestFailed.Add(&failed, &Counter::Hit);
+    game::HitData blow;
+    blow.Damage = 1000;
+    hero->GetComponent<game::PlayerHealth>()->Damage(blow);
+    game::EventManager::OnQuestFailed.Remove(&failed, &Counter::Hit);
+    EXPECT_EQ(failed.count, 1);
+    a.w.RunFor(3);
+    EXPECT_NEAR(hero->transform().Position().y, 0, 0.05f);
+    EXPECT_TRUE(hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsTag(game::CharacterAnimation::DeadTag));
+}
