@@ -171,3 +171,17 @@ TEST(CombatContent, TheHerosDeathFailsTheQuestAndLeavesHimLyingOnTheStreet)
     EXPECT_NEAR(hero->transform().Position().y, 0, 0.05f);
     EXPECT_TRUE(hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsTag(game::CharacterAnimation::DeadTag));
 }
+
+// A hero who keeps walking into the striking dummy and never fights back goes down.
+TEST(CombatContent, TheStrikingDummyCanBeatAHeroWhoDoesNotFightBack)
+{
+    Ref<game::CharacterController> hero;
+    Arena a([&] {
+        hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity());
+        Dummy(content::combat::StrikingDummyTemplate(), {0, 0, 1.0f}, 180);
+    });
+    const game::PlayerHealth& health = *hero->GetComponent<game::PlayerHealth>();
+    Input::Script().Hold("Vertical", 1);
+    EXPECT_TRUE(a.w.RunUntil([&] { return health.IsDead(); }, 30));
+    Input::Script().Release("Vertical");
+}
