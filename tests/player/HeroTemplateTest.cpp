@@ -293,3 +293,14 @@ TEST(HeroTemplate, PowersCountTheirUsesOnTheirHudButtons)
     s.w.RunFor(8);
     EXPECT_NEAR(s.Speed(), running, 0.01f) << "back to running when it ends";
 }
+
+TEST(HeroTemplate, NoFootstepsWhileFlying)
+{
+    Street s;
+    content::hero::CameraLookAtPointVariable()->Value()->SetParent(nullptr);
+    Input::Script().Press("Fly");
+    ASSERT_TRUE(s.w.RunUntil([&] { return s.hero->Fly(); }, 0.2));
+    // Taking off from the street and flying on over it.
+    Input::Script().Hold("Vertical", 0.5f);
+    EXPECT_EQ(Steps(s, 2), "");
+}
