@@ -116,8 +116,8 @@ void BuildControls(Transform& root)
         Text& head = Label(window, std::string(c.heading) + "Heading", c.heading, 32, {c.width, 50});
         head.fontStyle = FontStyle::Bold;
         Pin(head.rectTransform(), {0, 1}, {c.x, -120});
-        Text& body = Label(window, std::string(c.heading) + "Lines", "", 27, {c.width, 660}, TextAnchor::UpperLeft);
-        body.lineSpacing = 1.25f;
+        Text& body = Label(window, std::string(c.heading) + "Lines", "", 26, {c.width, 660}, TextAnchor::UpperLeft);
+        body.lineSpacing = 1.1f;
         Pin(body.rectTransform(), {0, 1}, {c.x, -180});
         bodies.emplace_back(body, c.field);
     }

@@ -35,7 +35,8 @@ out vec2 v_uv;
 out vec3 v_local;       // object space in metres: the position times the object's scale
 out vec3 v_size;        // the object's scale
 out vec3 v_localNormal;
-out vec3 v_origin;      // the object's position, to tell objects apart
+flat out vec3 v_origin; // the object's position, to tell objects apart (not interpolated: it must
+                        // hash the same on every pixel)
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -59,7 +60,7 @@ in vec2 v_uv;
 in vec3 v_local;
 in vec3 v_size;
 in vec3 v_localNormal;
-in vec3 v_origin;
+flat in vec3 v_origin;
 out vec4 fragColor;
 uniform vec4 u_color;
 uniform vec3 u_emission;
