@@ -664,6 +664,8 @@ struct Entry
     int variations; // 0: a single sound named `base`
     bool loop;
     Rendered (*make)(int variation);
+    /// Long enough to render on a worker rather than where the clip is asked for; stereo.
+    bool background = false;
 };
 
 const std::vector<Entry>& Entries()
@@ -690,8 +692,8 @@ const std::vector<Entry>& Entries()
         {"help_me", 2, false, HelpMe},
         {"thank_you", 2, false, ThankYou},
         {"pickup", 2, false, Pickup},
-        {"music_menu", 0, true, MusicMenu},
-        {"music_play", 2, true, MusicPlay},
+        {"music_menu", 0, true, MusicMenu, true},
+        {"music_play", 2, true, MusicPlay, true},
     };
     return entries;
 }
@@ -747,8 +749,20 @@ std::shared_ptr<platform::AudioClip> Get(std::string_view name)
         platform::Log::Error("Sound library: no sound named '" + std::string(name) + "'");
         return nullptr;
     }
-    Rendered r = e->make(variation);
-    auto clip = platform::AudioClip::Create(std::string(name), std::move(r.samples), r.channels, kRate);
+    std::shared_ptr<platform::AudioClip> clip;
+    if (e->background)
+        clip = platform::AudioClip::CreateInBackground(std::string(name), 2, kRate,
+                                                       [make = e->make, variation]
+                                                       {
+                                                           Rendered r = make(variation);
+                                                           if (r.channels != 2) throw std::logic_error("not stereo");
+                                                           return std::move(r.samples);
+                                                       });
+    else
+    {
+        Rendered r = e->make(variation);
+        clip = platform::AudioClip::Create(std::string(name), std::move(r.samples), r.channels, kRate);
+    }
     cache.emplace(std::string(name), clip);
     return clip;
 }

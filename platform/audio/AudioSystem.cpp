@@ -170,7 +170,11 @@ void AudioSystem::MixSource(AudioSource& source, const AudioListener* listener, 
     const StereoGain gain = SourceGain(source, listener, defaultGroup.get());
     const double rate = AudioSettings::OutputSampleRate();
     const double pitch = std::clamp(source.pitch, 0.0f, 3.0f);
+    // A clip still rendering in the background starts once it is there (at once in deterministic
+    // runs, whose output must not depend on thread timing).
+    const bool wait = Engine::Get().Deterministic();
     auto render = [&](detail::AudioVoice& v, bool loop) {
+        if (!wait && !v.clip->IsReady()) return true;
         const double step = pitch * v.clip->Frequency() / rate;
         return RenderVoice(v, loop, step, {gain.left * v.volumeScale, gain.right * v.volumeScale}, m_block.data(),
                            frames);

@@ -47,6 +47,9 @@ struct EngineConfig
     bool dev = false;
     /// Prints the store's commits on stdout (Prefs::SetJournal).
     bool saveJournal = false;
+    /// Benchmarks only: every timed wait (real-time delays and game-time waits) ends at the next
+    /// frame, so the game's sequences run through without their pauses.
+    bool skipWaits = false;
 };
 
 class Engine

@@ -30,7 +30,8 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> 
 {
     auto& s = *h.promise().state;
     s.wait = detail::RoutineState::Wait::GameTime;
-    s.wakeTime = Engine::Get().Clock().GameTime() + detail::ToMicros(seconds);
+    Engine& e = Engine::Get();
+    s.wakeTime = e.Clock().GameTime() + (e.Config().skipWaits ? 0 : detail::ToMicros(seconds));
     s.wakeFrame = Time::FrameCount() + 1;
 }
 

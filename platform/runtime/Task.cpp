@@ -74,7 +74,10 @@ Task<void> Task<void>::Completed()
 void Delay::await_suspend(std::coroutine_handle<> h) const
 {
     Engine& e = Engine::Get();
-    e.Scheduler().ScheduleDelay(h, e.Clock().realtime + detail::ToMicros(milliseconds / 1000.0));
+    if (e.Config().skipWaits)
+        e.Scheduler().ScheduleYield(h);
+    else
+        e.Scheduler().ScheduleDelay(h, e.Clock().realtime + detail::ToMicros(milliseconds / 1000.0));
 }
 
 void Yield::await_suspend(std::coroutine_handle<> h) const { Engine::Get().Scheduler().ScheduleYield(h); }

@@ -31,6 +31,7 @@ World::World(Settings settings) : m_settings(std::move(settings))
     config.fixedFrameTime = m_settings.frameTime;
     config.seed = m_settings.seed;
     config.dataDir = m_dataDir;
+    config.skipWaits = m_settings.skipWaits;
     m_engine = std::make_unique<Engine>(config);
 }
 

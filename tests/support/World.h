@@ -18,6 +18,8 @@ public:
         uint64_t seed = 1;
         /// Reuse a data folder (to reopen a store); empty makes a fresh one removed at the end.
         std::string dataDir;
+        /// Timed waits end at the next frame (EngineConfig::skipWaits).
+        bool skipWaits = false;
     };
     World();
     explicit World(Settings settings);

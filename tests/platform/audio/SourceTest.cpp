@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <future>
+#include <stdexcept>
 
 using namespace platform;
 using namespace platform::test;
@@ -196,4 +199,45 @@ TEST(AudioSource, OneShotWithoutAClipWarnsAndPlaysNothing)
     a.source->PlayOneShot(nullptr);
     EXPECT_TRUE(a.world.Log().Contains(LogLevel::Warning, "without a clip"));
     EXPECT_FALSE(a.source->IsPlaying());
+}
+
+TEST(AudioClip, BackgroundClipsPlayFromTheirFirstSampleAndAFailedRenderLeavesThemEmpty)
+{
+    AudioWorld a;
+    // The render waits until the test lets it go, so the clip is handed out before its samples exist.
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    auto clip = AudioClip::CreateInBackground("slow", 1, 48000,
+                                              [released]
+                                              {
+                                                  released.wait();
+                                                  return std::vector<float>(3 * kBlock, 0.25f);
+                                              });
+    EXPECT_FALSE(clip->IsReady());
+    a.source->clip = clip;
+    a.source->loop = false;
+    a.source->Play();
+    go.set_value();
+    a.world.RunFrames(4);
+    EXPECT_TRUE(clip->IsReady());
+    EXPECT_EQ(clip->Frames(), 3 * kBlock);
+    EXPECT_FLOAT_EQ(a.capture.Left(0), 0.25f) << "a deterministic run waits for the samples";
+    EXPECT_FLOAT_EQ(a.capture.Left(3 * kBlock - 1), 0.25f);
+    EXPECT_FLOAT_EQ(a.capture.Left(3 * kBlock), 0.0f);
+
+    const struct
+    {
+        const char* what;
+        std::function<std::vector<float>()> render;
+    } broken[] = {
+        {"throws", []() -> std::vector<float> { throw std::runtime_error("out of notes"); }},
+        {"half a frame", [] { return std::vector<float>(3, 0.5f); }},
+    };
+    for (const auto& b : broken)
+    {
+        a.world.Log().Clear();
+        auto bad = AudioClip::CreateInBackground("bad", 2, 48000, b.render);
+        EXPECT_EQ(bad->Frames(), 0u) << b.what;
+        EXPECT_TRUE(a.world.Log().Contains(LogLevel::Error, "audio clip 'bad'")) << b.what;
+    }
 }

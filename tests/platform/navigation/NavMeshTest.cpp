@@ -153,9 +153,11 @@ TEST(NavBuild, BuiltMeshesAreStoredByInputAndBadStoredFilesAreBuiltAgain)
 {
     const std::string dir = MakeTempDir();
     const Soup s = WalledFloor();
+    World::Settings shared;
+    shared.dataDir = dir;
     const auto run = [&](auto&& check)
     {
-        World world({.dataDir = dir});
+        World world(shared);
         ASSERT_TRUE(NavMesh::Build(s.vertices, s.indices));
         check(world);
     };
@@ -194,7 +196,7 @@ TEST(NavBuild, BuiltMeshesAreStoredByInputAndBadStoredFilesAreBuiltAgain)
 
     // Other settings are other input: a second file.
     {
-        World world({.dataDir = dir});
+        World world(shared);
         NavMeshBuildSettings narrow;
         narrow.agentRadius = 0.3f;
         ASSERT_TRUE(NavMesh::Build(s.vertices, s.indices, narrow));

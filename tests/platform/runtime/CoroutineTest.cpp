@@ -179,3 +179,21 @@ TEST(Tasks, PendingTasksAreFreedAtShutdown)
     }
     EXPECT_FALSE(done); // frames destroyed, never resumed (ASan checks the leak side)
 }
+
+TEST(Waits, SkippedWaitsEndAtTheNextFrame)
+{
+    World::Settings settings;
+    settings.skipWaits = true;
+    World w(settings);
+    Ticker* t = nullptr;
+    w.LoadScene("A", [&] { t = &GameObject::Create("t").AddComponent<Ticker>(); });
+    t->StartCoroutine(t->EverySecond());
+    bool done = false;
+    auto task = After(60000, done);
+    EXPECT_FALSE(done) << "never within the same frame";
+    w.RunFrames(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(t->ticks, 1);
+    w.RunFrames(3);
+    EXPECT_EQ(t->ticks, 4) << "one second of waiting per frame";
+}
