@@ -1,6 +1,7 @@
 #pragma once
-// The adapter of MAX ("M"): full-screen formats, the last banner of the banner chain and the medium
-// rectangle of the native chain. A low-memory device never initialises it.
+// The adapter of MAX ("M"): interstitial, rewarded and app-open ads, the last banner of the banner
+// chain and the medium rectangle (MREC) of the native chain. A low-memory device never initialises
+// it, and nothing is ready there.
 #include "ads/NetworkAdapter.h"
 
 #include <functional>
@@ -11,34 +12,54 @@ namespace TovikAds
 class MaxAdsManager : public NetworkAdapter
 {
 public:
-    // --- Unit IDs, copied from the configuration by GetIds ---
-    std::string BannerID;
-    std::string AppOpenID;
-    std::string InterstitialID;
-    std::string RewardedID;
-    std::string NativeBannerID;
+    // --- Editor values ---
+    /// Logger writes only while true.
+    bool ShowDebug = false;
+
+    // --- Run state ---
+    /// The callback of the last rewarded show.
+    std::function<void(bool)> rewardCallback;
+    // Unit IDs in use, copied from the configuration by GetIds.
+    std::string AppOpenAdUnitId;
+    std::string bannerAdUnitId;
+    std::string adUnitId;
+    std::string RewardedadUnitId;
+    std::string mrecAdUnitId;
+    /// An MREC has been created and shown and not hidden since.
+    bool NativeState = false;
 
     MaxAdsManager();
     /// The registered adapter, else the first active one in the loaded scenes, else nullptr.
     static MaxAdsManager* Instance();
     void Awake() override;
 
-    /// Does nothing on a low-memory device.
+    /// Does nothing on a low-memory device; otherwise starts the library with the SDK key.
     void Init();
     /// Copies the five MAX unit IDs from the Android configuration.
     void GetIds();
+    void Logger(const std::string& text) const;
+    /// Writes the Google adapter's CanShowAppOpen.
+    void AppOpenState(bool status);
 
+    // --- Formats, after initialisation ---
+    void InitializeAppOpen();
+    void InitializeInterstitialAds();
+    void InitializeRewardedAds();
+    void InitializeBannerAds();
+    void InitializeMRECAds();
+
+    // --- Full-screen formats ---
+    void LoadInterstitial();
     bool isInterstitialLoaded() const;
     void ShowInterstitialAd();
-    void LoadInterstitial();
+    void LoadRewardedAd();
     bool isRewardedLoaded() const;
     void ShowRewardedAd(std::function<void(bool)> callback);
-    void LoadRewardedAd();
+    void LoadAppOpenAd();
     bool IsAppOpenAdAvailable() const;
     void ShowAppOpenAd();
-    void LoadAppOpenAd();
 
-    // --- Banners, at the end of their chains ---
+    // --- Banner and MREC, at the end of their chains ---
     /// Re-reads the IDs; true when there is a banner unit.
     bool CanLoadBanner();
     void ShowBanner();
@@ -49,11 +70,17 @@ public:
     void ShowNativeBanner();
     void HideNativeBanner();
     void DestroyNativeBanner();
+    bool NativeStatus() const { return NativeState; }
 
 private:
-    /// Hides the banner of `format` after the chain's hand-over delay and logs `event`.
+    bool HaveMemory() const;
+    platform::vendor::SandboxAdNetwork::ShowEvents Events(const std::string& shown, const std::string& end,
+                                                          const std::string& error, bool rewarded);
+    /// 0.1 s later: the banner of `format` goes and, for the banner or a still-wanted MREC, `event` is
+    /// logged.
     void EndChain(platform::vendor::AdFormat format, std::string event);
 
+    bool m_formatsReady = false;
     static inline platform::Ref<MaxAdsManager> _Instance;
 };
 } // namespace TovikAds

@@ -115,7 +115,7 @@ TEST(AdsConfigLoader, TwoEntriesApplyInOrderTheSecondWinsAndOneReloadFollows)
     EXPECT_EQ(world.ads->interstitialOrder[0].Character, u'M');
     EXPECT_EQ(world.ads->interstitialOrder[2].orderNumber, 3);
     EXPECT_TRUE(world.ads->FirstMissAd);
-    EXPECT_EQ(world.max->InterstitialID, "r/max-inter") << "MAX re-reads its IDs";
+    EXPECT_EQ(world.max->adUnitId, "r/max-inter") << "MAX re-reads its IDs";
     EXPECT_EQ(world.loader->adsConfigAndroid->AppLovinSDKKey, "default") << "the remote file cannot reach the key";
 
     world.w.RunFor(2);

@@ -87,7 +87,7 @@ TEST(TovikAnalytics, KeysAndPasswordsNeverReachTheLogOrTheEventFile)
     world.w.RunFor(9);
     world.ads->ShowRewardedAds();
     world.w.RunFor(12);
-    ASSERT_EQ(world.max->InterstitialID, "shipped/max-inter") << "the package ran on the file";
+    ASSERT_EQ(world.max->adUnitId, "shipped/max-inter") << "the package ran on the file";
     for (const auto& line : world.w.Log().Lines())
         EXPECT_TRUE(line.text.find("secret-") == std::string::npos) << line.text;
     const std::string file = ReadFile(world.w.DataDir() + "/analytics.jsonl");
