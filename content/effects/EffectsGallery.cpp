@@ -9,6 +9,7 @@
 #include "effects/RadialBlur.h"
 #include "player/CharacterController.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -104,6 +105,7 @@ void BuildGallery()
     cam.SetTag("MainCamera");
     auto& camera = cam.AddComponent<Camera>();
     camera.SetClearColor({0.62f, 0.72f, 0.84f});
+    cam.AddComponent<AudioListener>();
     cam.transform().SetPosition({0, 7, -10});
     cam.transform().LookAt({-1, 1, 1.5f});
     auto& publisher = cam.AddComponent<game::TransformVarSet>();

@@ -34,6 +34,8 @@ constexpr float kTriggerRadius = 0.055f;
 constexpr float kTriggerLift = 0.035f;
 // Prints stay this long, fading out. [Units: s]
 constexpr float kTrackLife = 6;
+// Steps sound at full step volume up to about the camera's distance behind the hero. [Units: m]
+constexpr float kStepNear = 5;
 constexpr float kTrackSize = 0.3f;
 constexpr int kMarkSize = 32;
 const Color kDustColor{0.62f, 0.57f, 0.5f, 0.45f};
@@ -143,6 +145,7 @@ void AddFootsteps(Animator& character, const characters::BodyProportions& body)
         trigger.SetCenter({0, kTriggerLift, 0});
         auto& audio = sole.AddComponent<AudioSource>();
         audio.playOnAwake = false;
+        audio.minDistance = kStepNear;
         auto& foot = sole.AddComponent<game::StepTrigger>();
         foot.m_StepsManager = manager;
         foot.StepAudio = audio;
