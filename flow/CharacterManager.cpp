@@ -20,22 +20,9 @@ namespace
 {
 // The pop-up nearly stops the game without pausing it.
 constexpr float kPopUpTimeScale = 0.0001f;
-using SpawnSelected = void (CharacterManager::*)();
 } // namespace
 
 void CharacterManager::Awake() { Singleton<CharacterManager>::Awake(); }
-
-void CharacterManager::OnEnable()
-{
-    EventManager::SpawnSelectedCharacter.Add(this, static_cast<SpawnSelected>(&CharacterManager::SpawnCharacter));
-    EventManager::RewardedCharacterPopUp.Add(this, &CharacterManager::RewardedCharacterPopUpOpen);
-}
-
-void CharacterManager::OnDisable()
-{
-    EventManager::SpawnSelectedCharacter.Remove(this, static_cast<SpawnSelected>(&CharacterManager::SpawnCharacter));
-    EventManager::RewardedCharacterPopUp.Remove(this, &CharacterManager::RewardedCharacterPopUpOpen);
-}
 
 void CharacterManager::SpawnCharacter() { SpawnCharacter(DataManager::CurrentSelectedCharacterIndex()); }
 

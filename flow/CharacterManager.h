@@ -1,6 +1,8 @@
 #pragma once
 // Spawns the hero when the gameplay start-up asks for it, and carries the pop-up that trades a
 // rewarded ad for a try of another character.
+#include "core/EventManager.h"
+#include "platform/runtime/Subscription.h"
 #include "core/CharacterDataList.h"
 #include "core/Singleton.h"
 
@@ -47,10 +49,13 @@ public:
     void SpawnButtons();
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
+    using SpawnSelected = void (CharacterManager::*)();
+    platform::Subscription m_spawnSelected{this, EventManager::SpawnSelectedCharacter,
+                                           static_cast<SpawnSelected>(&CharacterManager::SpawnCharacter)};
+    platform::Subscription m_rewardedPopUp{this, EventManager::RewardedCharacterPopUp,
+                                           &CharacterManager::RewardedCharacterPopUpOpen};
     void Spawn(const CharacterData& d);
 };
 } // namespace game

@@ -8,16 +8,6 @@
 
 namespace game
 {
-void GameplaySceneLoadManager::OnEnable()
-{
-    EventManager::GameplayScenesLoad.Add(this, &GameplaySceneLoadManager::LoadScenes);
-}
-
-void GameplaySceneLoadManager::OnDisable()
-{
-    EventManager::GameplayScenesLoad.Remove(this, &GameplaySceneLoadManager::LoadScenes);
-}
-
 std::shared_ptr<SceneDataList>
 GameplaySceneLoadManager::CurrentEnvironment(const std::shared_ptr<SceneRefferenceList>& list)
 {

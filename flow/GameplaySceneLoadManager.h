@@ -1,5 +1,7 @@
 #pragma once
 // The gameplay scene's additive loads: its user-interface scene and the saved environment scene.
+#include "core/EventManager.h"
+#include "platform/runtime/Subscription.h"
 #include "core/SceneRefferenceList.h"
 #include "core/Singleton.h"
 #include "core/SceneData.h"
@@ -18,8 +20,6 @@ public:
     std::shared_ptr<SceneRefferenceList> m_EnvScenes;
 
     /// Answers GameplayScenesLoad while enabled.
-    void OnEnable() override;
-    void OnDisable() override;
 
     /// Loads the user-interface scene, then the environment scene, which becomes the active scene.
     platform::Task<void> LoadScenes();
@@ -28,6 +28,7 @@ public:
     platform::Task<void> UnloadScenes();
 
 private:
+    platform::Subscription m_scenesLoad{this, EventManager::GameplayScenesLoad, &GameplaySceneLoadManager::LoadScenes};
     /// The current environment entry; fails when the list is missing or empty.
     static std::shared_ptr<SceneDataList>
     CurrentEnvironment(const std::shared_ptr<SceneRefferenceList>& list);

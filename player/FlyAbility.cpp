@@ -30,10 +30,6 @@ void ShowAll(const std::vector<Ref<Transform>>& objects, bool on)
 }
 } // namespace
 
-void FlyAbility::OnEnable() { EventManager::OnSuperHeroLanding.Add(this, &FlyAbility::Deactivate); }
-
-void FlyAbility::OnDisable() { EventManager::OnSuperHeroLanding.Remove(this, &FlyAbility::Deactivate); }
-
 void FlyAbility::Init()
 {
     AbilityToggle::Init();

@@ -6,6 +6,9 @@
 #include "combat/HitData.h"
 #include "player/AbilityToggle.h"
 
+#include "core/EventManager.h"
+#include "platform/runtime/Subscription.h"
+
 #include <vector>
 
 namespace platform
@@ -44,10 +47,9 @@ public:
     void Activate() override;
     void Deactivate() override;
 
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
+    platform::Subscription m_landing{this, EventManager::OnSuperHeroLanding, &FlyAbility::Deactivate};
     void StopBody();
 };
 } // namespace game

@@ -16,12 +16,6 @@ using namespace platform;
 void QuestManager::OnEnable()
 {
     if (GameObject* env = ENV.Get()) env->SetActive(true);
-    EventManager::OnCurrentQuestInit.Add(this, &QuestManager::Init);
-}
-
-void QuestManager::OnDisable()
-{
-    EventManager::OnCurrentQuestInit.Remove(this, &QuestManager::Init);
 }
 
 void QuestManager::Init()

@@ -1,5 +1,7 @@
 #pragma once
 // Picks the quest at the saved quest index, switches every other quest off and starts it.
+#include "core/EventManager.h"
+#include "platform/runtime/Subscription.h"
 #include "core/Singleton.h"
 
 #include <vector>
@@ -23,9 +25,9 @@ public:
     std::vector<platform::Ref<Quest>> quests;
 
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
+    platform::Subscription m_questInit{this, EventManager::OnCurrentQuestInit, &QuestManager::Init};
     /// Runs on OnCurrentQuestInit, once the hero and the camera exist.
     void Init();
 };

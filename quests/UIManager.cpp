@@ -45,22 +45,6 @@ void FadeGroup(CanvasGroup* group, bool focused)
 }
 } // namespace
 
-void UIManager::OnEnable()
-{
-    EventManager::OnQuestCompleted.Add(this, &UIManager::OnQuestCompleted);
-    EventManager::OnQuestFailed.Add(this, &UIManager::OnQuestFailed);
-    EventManager::OnCameraSpawned.Add(this, &UIManager::SetUpSensitivitySlider);
-    EventManager::OnFlyMode.Add(this, &UIManager::SetFlyControls);
-}
-
-void UIManager::OnDisable()
-{
-    EventManager::OnQuestCompleted.Remove(this, &UIManager::OnQuestCompleted);
-    EventManager::OnQuestFailed.Remove(this, &UIManager::OnQuestFailed);
-    EventManager::OnCameraSpawned.Remove(this, &UIManager::SetUpSensitivitySlider);
-    EventManager::OnFlyMode.Remove(this, &UIManager::SetFlyControls);
-}
-
 void UIManager::Start()
 {
     if (GameObject* panel = questCompletePanel.Get()) panel->SetActive(false);

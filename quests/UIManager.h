@@ -3,6 +3,8 @@
 // panels and turns their buttons into scene changes (the only place the saved quest index moves
 // on), swaps the ground and flight controls, runs the camera-sensitivity slider and the hint
 // button, and pops floating damage numbers.
+#include "core/EventManager.h"
+#include "platform/runtime/Subscription.h"
 #include "core/FocusSwitch.h"
 #include "core/Singleton.h"
 
@@ -78,12 +80,14 @@ public:
     /// A floating number at `location`'s screen point.
     void POP_DamageText(const std::string& text, platform::Transform& location, platform::Color color);
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
 
 private:
+    platform::Subscription m_questCompleted{this, EventManager::OnQuestCompleted, &UIManager::OnQuestCompleted};
+    platform::Subscription m_questFailed{this, EventManager::OnQuestFailed, &UIManager::OnQuestFailed};
+    platform::Subscription m_cameraSpawned{this, EventManager::OnCameraSpawned, &UIManager::SetUpSensitivitySlider};
+    platform::Subscription m_flyMode{this, EventManager::OnFlyMode, &UIManager::SetFlyControls};
     platform::Task<void> ShowPanelAfterFlash(platform::Ref<platform::GameObject> panel);
     /// Claims the one scene change of this HUD, then shows the loading panel behind the extra
     /// environment load; false when a panel button already claimed it.

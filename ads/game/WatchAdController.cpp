@@ -25,16 +25,6 @@ std::string F0(float value)
 }
 } // namespace
 
-void WatchAdController::OnEnable()
-{
-    EventManager::OnQuestCompleted.Add(this, &WatchAdController::OnQuestCompleted);
-}
-
-void WatchAdController::OnDisable()
-{
-    EventManager::OnQuestCompleted.Remove(this, &WatchAdController::OnQuestCompleted);
-}
-
 void WatchAdController::Start()
 {
     adTimer = forceAdTime;

@@ -1,6 +1,8 @@
 #pragma once
 // Forces an interstitial request at a fixed interval of play, counting down on screen during the last
 // 5 seconds; stops once the current quest is completed.
+#include "core/EventManager.h"
+#include "platform/runtime/Subscription.h"
 #include "core/Singleton.h"
 #include "platform/runtime/Object.h"
 
@@ -25,8 +27,6 @@ public:
     /// [Units: s] Until the next forced request.
     float adTimer = 0;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -38,6 +38,7 @@ public:
     bool AdsPurchased() const;
 
 private:
+    platform::Subscription m_questCompleted{this, EventManager::OnQuestCompleted, &WatchAdController::OnQuestCompleted};
     void Countdown();
     void ShowPanel(bool show);
 };

@@ -33,6 +33,7 @@ class Lifecycle;
 
 class Transform;
 class Collider;
+class Subscription;
 class Engine;
 
 class Component : public Object
@@ -101,6 +102,7 @@ protected:
 private:
     friend class detail::Lifecycle;
     friend class GameObject;
+    friend class Subscription;
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
@@ -115,6 +117,7 @@ private:
     int32_t m_listIndex[3] = {-1, -1, -1};
     std::vector<std::shared_ptr<detail::RoutineState>> m_routines;
     std::vector<std::pair<std::string, MessageHandler>> m_messages;
+    std::vector<Subscription*> m_subscriptions; // the concrete type's Subscription members
 };
 namespace detail
 {

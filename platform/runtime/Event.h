@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     template <class C>
     void Add(C* owner, R (C::*fn)(Args...))
     {
+        static_assert(std::is_base_of_v<Object, C>,
+                      "a handler's owner must be an engine object: its liveness decides whether the handler runs");
         Push(owner, detail::HandlerKey::Make(owner, fn), [owner, fn](Args... a) -> R {
             return (owner->*fn)(std::forward<Args>(a)...);
         });
@@ -64,6 +67,8 @@ public:
     template <class C>
     void Add(C* owner, Function fn, const void* key)
     {
+        static_assert(std::is_base_of_v<Object, C>,
+                      "a handler's owner must be an engine object: its liveness decides whether the handler runs");
         Push(owner, detail::HandlerKey::Make(owner, key), std::move(fn));
     }
     template <class C>
@@ -117,13 +122,10 @@ private:
     void Push(C* owner, detail::HandlerKey key, Function fn)
     {
         Handler h{key, {}, false, std::make_shared<Function>(std::move(fn))};
-        if constexpr (std::is_base_of_v<Object, C>)
+        if (owner)
         {
-            if (owner)
-            {
-                h.owner = Ref<Object>(static_cast<Object*>(owner));
-                h.owned = true;
-            }
+            h.owner = Ref<Object>(static_cast<Object*>(owner));
+            h.owned = true;
         }
         m_handlers.push_back(std::move(h));
     }

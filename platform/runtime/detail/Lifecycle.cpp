@@ -1,6 +1,7 @@
 #include "platform/runtime/detail/Lifecycle.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Subscription.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/detail/SceneLoader.h"
 
@@ -93,7 +94,11 @@ void Lifecycle::Enable(Component& c)
         c.m_startQueued = true;
         m_pendingStarts.emplace_back(c);
     }
+    Ref<Component> ref(c);
     c.OnEnable();
+    if (!ref || !c.m_active) return;
+    for (size_t i = 0; i < c.m_subscriptions.size(); ++i)
+        c.m_subscriptions[i]->Set(true);
 }
 
 void Lifecycle::Disable(Component& c)
@@ -106,6 +111,8 @@ void Lifecycle::Disable(Component& c)
         c.m_listIndex[list] = -1;
         ++m_behaviourHoles[list];
     }
+    for (size_t i = 0; i < c.m_subscriptions.size(); ++i)
+        c.m_subscriptions[i]->Set(false);
     c.OnDisable();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Subscription.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,40 @@ struct Listener : Component
     }
     void Other(int v) { got.push_back(-v); }
 };
+
+Event<int> g_bus;
+
+struct WhileEnabled : Component
+{
+    std::vector<int> got;
+    void OnValue(int v) { got.push_back(v); }
+    Subscription subscription{this, g_bus, &WhileEnabled::OnValue};
+};
 } // namespace
+
+TEST(Subscriptions, HoldTheHandlerExactlyWhileTheOwnerIsActive)
+{
+    World w;
+    WhileEnabled* c = nullptr;
+    w.LoadScene("A",
+                [&]
+                {
+                    c = &GameObject::Create("c").AddComponent<WhileEnabled>();
+                    g_bus.Invoke(1); // built, not woken yet
+                });
+    g_bus.Invoke(2);
+    c->SetEnabled(false);
+    g_bus.Invoke(3);
+    c->SetEnabled(true);
+    c->gameObject().SetActive(false);
+    g_bus.Invoke(4);
+    c->gameObject().SetActive(true);
+    g_bus.Invoke(5);
+    EXPECT_EQ(c->got, (std::vector{2, 5}));
+    EXPECT_EQ(g_bus.Count(), 1u) << "enabling twice subscribes once";
+    DestroyImmediate(&c->gameObject());
+    EXPECT_EQ(g_bus.Count(), 0u) << "gone with its owner, not just skipped";
+}
 
 TEST(Events, AddingTwiceRunsTwiceAndRemoveDropsTheMostRecentPair)
 {
