@@ -253,7 +253,9 @@ TEST(HeroTemplate, TakesOffFliesUpAndDivesIntoASuperHeroLanding)
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName(State::SuperHeroLanding) ||
                 animator.GetNextAnimatorStateInfo(0).IsName(State::SuperHeroLanding));
     EXPECT_LT(s.hero->transform().Position().y, 0.5f);
-    s.w.RunFor(2);
+    s.w.RunFor(0.3);
+    EXPECT_GT(s.hero->groundImpactPart->ParticleCount(), 0) << "the dust thrown up";
+    s.w.RunFor(1.7);
     EXPECT_TRUE(s.hero->m_IsGrounded);
     EXPECT_NEAR(s.hero->transform().Position().y, 0, 1e-2f);
     EXPECT_FALSE(animator.GetBool(Param::SuperHeroLanding));
