@@ -25,7 +25,8 @@ namespace
 /// Floors of 3 m, bays a little wider. [Units: m]
 constexpr Vector2 kWindowSize{3.4f, 3.0f};
 constexpr Color kSunColor{1.0f, 0.88f, 0.72f};
-constexpr float kSkyRadius = 1000.0f;
+// Inside every camera's far plane. [Units: m]
+constexpr float kSkyRadius = 900.0f;
 
 // One material per colour and kind, so identical boxes draw instanced.
 class MaterialCache

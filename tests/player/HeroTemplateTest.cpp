@@ -4,6 +4,7 @@
 #include "content/hero/HeroAssets.h"
 #include "content/hero/HeroContent.h"
 #include "content/hero/HeroTemplates.h"
+#include "core/EventManager.h"
 #include "core/TransformVar.h"
 #include "player/CameraManager.h"
 #include "player/CharacterAnimation.h"
@@ -15,12 +16,14 @@
 #include "effects/StepsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
+#include "player/CameraManager.h"
 #include "player/HeroSounds.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Template.h"
@@ -305,4 +308,37 @@ TEST(HeroTemplate, NoFootstepsWhileFlying)
     // Taking off from the street and flying on over it.
     Input::Script().Hold("Vertical", 0.5f);
     EXPECT_EQ(Steps(s, 2), "");
+}
+
+// Backed up to a wall, the gameplay camera is pulled in between the wall and the hero: it stays
+// behind him and on his side of the wall, whichever way he turns along it.
+TEST(HeroTemplate, TheCameraStaysBetweenAWallAndTheHero)
+{
+    Street s;
+    Ref<game::CameraManager> rig;
+    s.w.LoadScene("Wall", [&] {
+        auto& ground = GameObject::Create("Street");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
+        auto& wall = GameObject::Create("Wall");
+        wall.transform().SetPosition({0, 5, -1.6f});
+        wall.AddComponent<BoxCollider>().SetSize({40, 10, 1});
+        s.hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity());
+        rig = Instantiate(*content::hero::CameraRigTemplate(), Vector3(0), math::Identity());
+    });
+    EventManager::OnGameInitInvoke();
+    const float wallFace = -1.1f;
+    for (const float yaw : {0.0f, 25.0f, -25.0f})
+    {
+        SCOPED_TRACE(yaw);
+        s.hero->transform().SetRotation(math::Euler(0, yaw, 0));
+        rig->CameraResetBack();
+        s.w.RunFor(1);
+        const Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const Vector3 eye = camera->transform().Position();
+        const Vector3 head = s.hero->transform().Position() + Vector3(0, 1.6f, 0);
+        EXPECT_GT(eye.z, wallFace) << "on the hero's side of the wall";
+        EXPECT_LT(glm::dot(eye - head, s.hero->transform().Forward()), 0.05f) << "behind the hero, not in front";
+    }
 }

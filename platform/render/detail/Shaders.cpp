@@ -99,6 +99,8 @@ float Window(out vec3 cell) {
     if (u_windowSize.x <= 0.0 || an.y > 0.5) return 0.0;
     bool alongZ = an.x > an.z;
     float width = alongZ ? v_size.z : v_size.x;
+    // Posts, rails and low walls are too small to have windows.
+    if (width < u_windowSize.x || v_size.y < 2.0 * u_windowSize.y) return 0.0;
     vec2 p = vec2((alongZ ? v_local.z : v_local.x) + 0.5 * width, v_local.y + 0.5 * v_size.y);
     vec2 count = max(floor(vec2(width, v_size.y) / u_windowSize), vec2(1.0));
     vec2 g = p / (vec2(width, v_size.y) / count);
@@ -108,6 +110,8 @@ float Window(out vec3 cell) {
     vec2 lo = smoothstep(vec2(0.2, 0.28) - aa, vec2(0.2, 0.28) + aa, f);
     vec2 hi = 1.0 - smoothstep(vec2(0.8, 0.86) - aa, vec2(0.8, 0.86) + aa, f);
     float inside = lo.x * hi.x * lo.y * hi.y;
+    // Windows smaller than a few pixels blend to their average instead of shimmering.
+    inside = mix(0.36, inside, clamp(1.0 - (max(aa.x, aa.y) - 0.15) / 0.3, 0.0, 1.0));
     // The ground floor and the roof line stay solid.
     if (g.y < 1.0 || g.y > count.y - 0.15) inside = 0.0;
     return inside;
