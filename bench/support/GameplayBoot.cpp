@@ -1,9 +1,6 @@
 #include "bench/support/GameplayBoot.h"
 
-#include "content/city/EnvironmentScenes.h"
-#include "content/hero/HeroContent.h"
-#include "content/scenes/CoreContent.h"
-#include "content/scenes/FlowScenes.h"
+#include "content/Content.h"
 #include "player/CameraManager.h"
 #include "player/CharacterController.h"
 
@@ -25,10 +22,9 @@ constexpr double kWarmUp = 8;
 
 game::CharacterController* BootGameplay(Engine& engine, const char* program)
 {
-    content::RegisterCore(engine);
-    content::RegisterEnvironmentScenes(10);
-    content::RegisterHeroContent();
-    content::RegisterFlowScenes(&content::AddGameplayServices);
+    // All the game registers, the ad package included: services the game looks up every frame
+    // must be there, as in the game.
+    content::Register(engine, platform::app::Options{});
     engine.Boot("GamePlay");
     while (Time::RealtimeSinceStartup() < kWarmUp) engine.Frame();
     auto* hero = FindObjectOfType<game::CharacterController>();

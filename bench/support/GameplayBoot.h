@@ -13,7 +13,7 @@ class CharacterController;
 
 namespace bench
 {
-/// Registers the game's content and scenes, boots "GamePlay" and runs frames until the start-up
+/// Registers the game's content and scenes as the game does, boots "GamePlay" and runs frames until the start-up
 /// sequence has handed over. Returns the hero, or nullptr (after a message) when he did not come up.
 game::CharacterController* BootGameplay(platform::Engine& engine, const char* program);
 /// Holds run and a slight turn, so the hero runs a wide circle, with the camera turning slowly.
