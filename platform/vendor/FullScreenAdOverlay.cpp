@@ -17,8 +17,8 @@ constexpr double kLeaveFraction = 0.4;
 constexpr double kAutoCloseDelay = 1.0;
 } // namespace
 
-FullScreenAdOverlay::FullScreenAdOverlay(Spec spec, double now, std::function<void(bool)> onClosed)
-    : m_spec(std::move(spec)), m_openedAt(now), m_onClosed(std::move(onClosed))
+FullScreenAdOverlay::FullScreenAdOverlay(Showing showing, double now, std::function<void(bool)> onClosed)
+    : m_showing(std::move(showing)), m_openedAt(now), m_onClosed(std::move(onClosed))
 {
     using namespace overlayui;
     GameObject& root = Canvas("SandboxFullScreenAd", kFullScreenOrder);
@@ -27,8 +27,8 @@ FullScreenAdOverlay::FullScreenAdOverlay(Spec spec, double now, std::function<vo
     Image& panel = Panel(shade.transform(), {1100, 620}, {0.5f, 0.5f}, {0, 0}, {0.12f, 0.13f, 0.2f, 1});
     Transform& p = panel.transform();
     Label(p, "TEST AD", 72, {1000, 100}, {0, 220}, kTestAdYellow).fontStyle = FontStyle::Bold;
-    Label(p, std::string(FormatName(m_spec.format)) + " - " + m_spec.network, 44, {1000, 70}, {0, 110});
-    Label(p, "Unit: " + m_spec.unit, 30, {1000, 50}, {0, 40}, {0.8f, 0.85f, 0.95f, 1});
+    Label(p, std::string(FormatName(m_showing.format)) + " - " + m_showing.network, 44, {1000, 70}, {0, 110});
+    Label(p, "Unit: " + m_showing.unit, 30, {1000, 50}, {0, 40}, {0.8f, 0.85f, 0.95f, 1});
     m_countdown = Label(p, "", 36, {1000, 60}, {0, -50});
     Action(p, "Close", {260, 84}, {0, -200}, [this] { RequestClose(); });
     Tick(now);
@@ -41,23 +41,23 @@ FullScreenAdOverlay::~FullScreenAdOverlay()
 
 bool FullScreenAdOverlay::Rewardable() const
 {
-    return m_spec.format == AdFormat::Rewarded || m_spec.format == AdFormat::RewardedInterstitial;
+    return m_showing.format == AdFormat::Rewarded || m_showing.format == AdFormat::RewardedInterstitial;
 }
 
 bool FullScreenAdOverlay::Tick(double now)
 {
     if (m_closed) return true;
     const double elapsed = now - m_openedAt;
-    const bool finished = elapsed >= m_spec.duration;
-    const double left = std::max(0.0, m_spec.duration - elapsed);
+    const bool finished = elapsed >= m_showing.duration;
+    const double left = std::max(0.0, m_showing.duration - elapsed);
     if (Text* t = m_countdown.Get())
         t->text = finished ? (Rewardable() ? "Reward earned - close the ad" : "Ad finished - close the ad")
                            : (Rewardable() ? "Reward in " : "Ad ends in ") +
                                  std::to_string(static_cast<int>(std::ceil(left))) + " s";
-    if (m_spec.autoClose)
+    if (m_showing.autoClose)
     {
-        if (!m_spec.viewerStays && elapsed >= m_spec.duration * kLeaveFraction) m_closeRequested = true;
-        if (elapsed >= m_spec.duration + kAutoCloseDelay) m_closeRequested = true;
+        if (!m_showing.viewerStays && elapsed >= m_showing.duration * kLeaveFraction) m_closeRequested = true;
+        if (elapsed >= m_showing.duration + kAutoCloseDelay) m_closeRequested = true;
     }
     if (!m_closeRequested) return false;
     m_closed = true;

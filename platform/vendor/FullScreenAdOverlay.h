@@ -18,7 +18,7 @@ namespace platform::vendor
 class FullScreenAdOverlay
 {
 public:
-    struct Spec
+    struct Showing
     {
         std::string network;
         AdFormat format = AdFormat::Interstitial;
@@ -31,7 +31,7 @@ public:
         bool autoClose = true;
     };
     /// `onClosed(rewardEarned)` runs once, when the overlay closes.
-    FullScreenAdOverlay(Spec spec, double now, std::function<void(bool)> onClosed);
+    FullScreenAdOverlay(Showing showing, double now, std::function<void(bool)> onClosed);
     ~FullScreenAdOverlay();
     FullScreenAdOverlay(const FullScreenAdOverlay&) = delete;
     FullScreenAdOverlay& operator=(const FullScreenAdOverlay&) = delete;
@@ -44,7 +44,7 @@ public:
 private:
     bool Rewardable() const;
 
-    Spec m_spec;
+    Showing m_showing;
     double m_openedAt;
     bool m_closeRequested = false;
     bool m_closed = false;

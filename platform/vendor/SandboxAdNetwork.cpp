@@ -100,21 +100,21 @@ void SandboxAdNetwork::Show(AdFormat format, const std::string& unit, ShowEvents
     if (m_sandbox.Random01() < profile.showFailureRate) return fail("Sandbox show failure");
     ++m_shows[format];
 
-    FullScreenAdOverlay::Spec spec;
-    spec.network = m_displayName;
-    spec.format = format;
-    spec.unit = unit;
-    spec.duration = Duration(format);
-    spec.viewerStays = m_sandbox.Random01() < profile.rewardCompletion;
-    spec.autoClose = profile.autoClose;
+    FullScreenAdOverlay::Showing showing;
+    showing.network = m_displayName;
+    showing.format = format;
+    showing.unit = unit;
+    showing.duration = Duration(format);
+    showing.viewerStays = m_sandbox.Random01() < profile.rewardCompletion;
+    showing.autoClose = profile.autoClose;
     const double revenue = 0.001 + 0.02 * m_sandbox.Random01();
     // The opening events reach the game before the ad covers it, as a phone delivers them.
     m_sandbox.Reserve();
-    Deliver([this, events, revenue, spec] {
+    Deliver([this, events, revenue, showing] {
         if (events.opened) events.opened();
         if (events.impression) events.impression();
         if (events.paid) events.paid("USD", static_cast<int64_t>(revenue * 1e6));
-        m_sandbox.Open(pauseAppWhileFullScreen, std::make_unique<FullScreenAdOverlay>(spec, m_sandbox.Now(),
+        m_sandbox.Open(pauseAppWhileFullScreen, std::make_unique<FullScreenAdOverlay>(showing, m_sandbox.Now(),
                                                              [this, alive = m_alive, events](bool earned) {
                                                                  if (!*alive) return;
                                                                  Deliver([events, earned] {
