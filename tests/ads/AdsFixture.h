@@ -122,4 +122,14 @@ struct AdsWorld
         return pred();
     }
 };
+
+/// Options with the fill rate of each network letter ("A", "M", "I").
+inline AdsWorld::Options Filled(double a, double m, double i)
+{
+    AdsWorld::Options o;
+    o.fillA = a;
+    o.fillM = m;
+    o.fillI = i;
+    return o;
+}
 } // namespace adstest

@@ -7,18 +7,6 @@
 
 using namespace adstest;
 
-namespace
-{
-AdsWorld::Options Filled(double a, double m, double i)
-{
-    AdsWorld::Options o;
-    o.fillA = a;
-    o.fillM = m;
-    o.fillI = i;
-    return o;
-}
-} // namespace
-
 TEST(GoogleAdsManager, InitialisationCompletesOnTheMainThreadAndLoadsAnAppOpenAd)
 {
     AdsWorld world(Filled(1, 0, 0));

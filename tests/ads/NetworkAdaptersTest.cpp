@@ -6,14 +6,6 @@ using namespace adstest;
 
 namespace
 {
-AdsWorld::Options Filled(double a, double m, double i)
-{
-    AdsWorld::Options o;
-    o.fillA = a;
-    o.fillM = m;
-    o.fillI = i;
-    return o;
-}
 
 int BannerLoads(const char* letter)
 {
