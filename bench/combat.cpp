@@ -3,7 +3,7 @@
 // opponent of the other side. Health is high enough that nobody dies while measured. The hit
 // boxes' steps and the fighters' attack steps (with the health work their hits cause) are
 // driven and timed here; animation and physics run in the engine as usual.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "combat/CharacterHealth.h"
 #include "combat/CombatMechanics.h"

@@ -4,7 +4,7 @@
 // bracket the engine's phases to split the frame by subsystem.
 #include "bench/support/FrameSplit.h"
 #include "bench/support/GameplayBoot.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 #include "player/CharacterController.h"
 
 #include "platform/input/Input.h"

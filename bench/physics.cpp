@@ -1,7 +1,7 @@
 // Cost of one physics step with a crowd: 200 capsule bodies on a static city mesh, 1,000 ray casts
 // and 200 overlap spheres per step. The same load runs through the engine's physics layer (inside
 // whole engine frames) and through Bullet called directly, so the layer's overhead shows as a ratio.
-#include "tests/support/World.h"
+#include "support/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"

@@ -1,6 +1,6 @@
 // Per-frame cost of the player loop with many live components, each with an Update, a routine
 // waiting a frame at a time and a task yielding a frame at a time.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"

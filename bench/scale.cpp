@@ -5,7 +5,7 @@
 // sight rays are charged to physics, the rest of their frame code to logic.
 #include "bench/support/FrameSplit.h"
 #include "bench/support/GameplayBoot.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 #include "content/characters/CharacterBuilder.h"
 #include "content/hero/HeroAssets.h"
 #include "player/CharacterController.h"

@@ -3,7 +3,7 @@
 // before the city loads) skipped. Each boot runs in a fresh process of this program, since the
 // game keeps what it has built (sounds, city layouts) for the whole run: the first boot starts
 // with an empty data folder, the others find what earlier runs stored there.
-#include "tests/support/World.h"
+#include "support/World.h"
 #include "content/Content.h"
 #include "player/CharacterController.h"
 

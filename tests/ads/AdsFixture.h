@@ -1,7 +1,7 @@
 #pragma once
 // The ad package in a headless world: the "TovikAds" object with every component, sandbox networks
 // whose fill each test sets, and frames that can wait for real worker threads.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "ads/AdsConfigLoader.h"
 #include "ads/AdsManager.h"

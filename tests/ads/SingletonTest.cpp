@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "ads/AppstoreHandler.h"
 #include "ads/Singleton.h"

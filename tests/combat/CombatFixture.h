@@ -1,7 +1,7 @@
 #pragma once
 // Fighters for combat tests: a root object with a combat component of either side, a hit box on
 // its own child in front of the chest and a hurt box collider on another child.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "combat/EnemyCombatMechanics.h"
 #include "combat/HitBox.h"

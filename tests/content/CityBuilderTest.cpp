@@ -1,5 +1,5 @@
 #include "content/city/CityBuilder.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Collider.h"

@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "core/GameEvent.h"
 #include "core/GameEventListener.h"

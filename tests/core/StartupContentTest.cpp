@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "content/scenes/CoreContent.h"
 #include "core/DontDestroyOnLoad.h"

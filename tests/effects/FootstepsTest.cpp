@@ -1,6 +1,6 @@
 // Footsteps: the foot's set-up, one step's sound, dust and track, the dead time, what is ignored,
 // and where marks on moving ground go.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "core/AudioClipsList.h"
 #include "effects/StepTrigger.h"

@@ -1,5 +1,5 @@
 // The shipped grading and blur shaders, drawn into an off-screen GL context and read back.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "content/effects/ScreenEffects.h"
 #include "effects/ColorGrading.h"

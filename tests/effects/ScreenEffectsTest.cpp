@@ -1,5 +1,5 @@
 // The radial blur's pulse and fade, what the effects put in the pass chain, and the radar's turn.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "effects/ColorGrading.h"
 #include "effects/RadarRotator.h"

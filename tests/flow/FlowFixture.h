@@ -1,7 +1,7 @@
 #pragma once
 // A headless world with the persistent services a scene change needs: loading service with its
 // panel, white-flash overlay and audio service, kept alive like the start-up template's copy.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "core/DontDestroyOnLoad.h"
 #include "flow/AudioManager.h"

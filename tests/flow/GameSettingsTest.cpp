@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "flow/GameSettings.h"
 #include "quests/UIManager.h"

@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "flow/CoinsText.h"
 #include "flow/DataManager.h"

@@ -1,5 +1,5 @@
 // The real start-up template and flow scenes, across launches sharing one data folder.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "content/scenes/CoreContent.h"
 #include "content/scenes/FlowScenes.h"

@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "player/AnimationEventListener.h"
 #include "player/AnimationEventTriggers.h"

@@ -2,7 +2,7 @@
 // A hero on flat ground for locomotion, input and camera tests: an animator whose controller
 // has every parameter the hero's components use, a body, a capsule, the locomotion component
 // with a one-ray ground checker and, on request, the input component.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "core/TransformVar.h"
 #include "player/CharacterAnimation.h"

@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "content/hero/AbilityHud.h"
 #include "content/hero/HeroAssets.h"

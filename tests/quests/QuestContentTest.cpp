@@ -1,6 +1,6 @@
 // The quests staged in each environment: five quests, switched off until picked, each a chain of
 // at least two zone tasks with markers, every goal reachable on foot from where the quest starts.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "content/city/CityBuilder.h"
 #include "content/city/EnvironmentScenes.h"

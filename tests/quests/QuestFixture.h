@@ -2,7 +2,7 @@
 // A headless gameplay slice for the quest and HUD tests: the persistent services, the real HUD,
 // a game manager with a stand-in hero, stub scenes for the panel buttons, and the quests a test
 // builds.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "content/quests/Hud.h"
 #include "content/scenes/CoreContent.h"

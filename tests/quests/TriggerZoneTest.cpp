@@ -1,5 +1,5 @@
 // Trigger zones: which tags count, the order of the events, re-entry, and removing the volume.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "quests/GizmoVisualizer.h"
 #include "quests/TriggerZone.h"

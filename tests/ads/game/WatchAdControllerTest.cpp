@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "ads/AdsManager.h"
 #include "ads/TovikAnalytics.h"

@@ -1,7 +1,7 @@
 #include "content/characters/CapeChain.h"
 #include "content/characters/CharacterBuilder.h"
 #include "content/characters/CharacterLook.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"

@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "combat/CharacterHealth.h"
 #include "combat/CombatMechanics.h"

@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "content/gameplay/GamePlayScene.h"
 #include "content/hero/HeroAssets.h"

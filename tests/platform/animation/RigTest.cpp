@@ -1,5 +1,5 @@
 #include "tests/platform/animation/AnimationFixture.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/animation/Rig.h"
 #include "platform/runtime/Time.h"

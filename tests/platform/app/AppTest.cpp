@@ -8,7 +8,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Scene.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

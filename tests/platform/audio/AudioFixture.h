@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the audio tests: clips whose every sample is known, and a scene with sources.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"

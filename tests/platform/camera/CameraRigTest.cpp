@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/camera/CameraBrain.h"

@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/hud/HUDNavigationCanvas.h"
 #include "platform/hud/HUDNavigationElement.h"

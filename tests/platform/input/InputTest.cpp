@@ -1,4 +1,4 @@
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"

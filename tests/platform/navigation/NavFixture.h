@@ -1,6 +1,6 @@
 #pragma once
 // A 20 m x 20 m floor with a 12 m wall across its middle, as a triangle soup, and a world to walk it.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"

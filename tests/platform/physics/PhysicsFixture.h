@@ -6,7 +6,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/runtime/GameObject.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <memory>
 #include <string>

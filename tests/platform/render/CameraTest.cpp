@@ -1,7 +1,7 @@
 #include "platform/render/Camera.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/GameObject.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/GameObject.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <gtest/gtest.h>
 

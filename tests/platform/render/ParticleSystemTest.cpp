@@ -1,7 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Debug.h"
 #include "platform/render/FullScreenPass.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tests/platform/runtime/Recorder.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Template.h"

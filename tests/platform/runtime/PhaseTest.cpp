@@ -1,6 +1,6 @@
 // The frame's phase table: order, ownership, and physics steps falling due on the microsecond base.
 #include "tests/platform/runtime/Recorder.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"

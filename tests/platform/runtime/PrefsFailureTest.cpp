@@ -1,5 +1,5 @@
 // The store on a machine that fights back: locked, read-only, full disks.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Prefs.h"

@@ -1,6 +1,6 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Walks over components and children (wake, enable, disable, destroy, scene unload) while callbacks
 // add and destroy what is being walked.
 #include "tests/platform/runtime/Recorder.h"
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/runtime/Engine.h"
 

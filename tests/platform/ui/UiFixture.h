@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for UI tests: a headless world with a screen of a given size and a pointer to drive.
-#include "tests/support/World.h"
+#include "support/World.h"
 
 #include "platform/input/Input.h"
 #include "platform/runtime/Application.h"
