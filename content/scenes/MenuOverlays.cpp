@@ -39,6 +39,8 @@ constexpr Color kDim{0, 0, 0, 0.7f};
 constexpr Color kWindow{0.07f, 0.08f, 0.13f, 0.97f};
 constexpr Vector2 kWindowSize{1640, 980};
 constexpr float kRow = 62;
+// Every binding row and the reset button fit above the close button.
+constexpr float kBindingRow = 44;
 constexpr float kLabelSize = 28;
 constexpr Vector2 kSmallButton{90, 52};
 constexpr Vector2 kWideButton{300, 80};
@@ -262,13 +264,13 @@ void BuildSettings(Transform& root, game::GameSettings& settings)
     float y = -180;
     for (const Remappable& r : kRemappable)
     {
-        Text& label = Label(window, std::string(r.label) + "Label", r.label, 26, {260, 46});
+        Text& label = Label(window, std::string(r.label) + "Label", r.label, 26, {260, kBindingRow - 4});
         Pin(label.rectTransform(), {0, 1}, {880, y});
         auto keyText = std::make_shared<Ref<Text>>();
         auto refresh = [keyText, r] {
             if (*keyText) (*keyText)->text = KeyText(r);
         };
-        Button& key = flowui::SoundButton(std::string(r.label) + "Key", window, "", {440, 46}, &menu,
+        Button& key = flowui::SoundButton(std::string(r.label) + "Key", window, "", {440, kBindingRow - 4}, &menu,
                                           [s, keyText, r, refresh] {
                                               if (!s || s->Rebinding()) return;
                                               if (*keyText) (*keyText)->text = "press a key...";
@@ -278,7 +280,7 @@ void BuildSettings(Transform& root, game::GameSettings& settings)
         *keyText = key.transform().Find("Text")->gameObject().GetComponent<Text>();
         menu.onShow.AddListener(&menu, refresh);
         refreshers.push_back(refresh);
-        y -= 50;
+        y -= kBindingRow;
     }
     Button& reset = flowui::SoundButton("ResetControls", window, "RESET CONTROLS", {360, 60}, &menu,
                                         [s, refreshers] {
