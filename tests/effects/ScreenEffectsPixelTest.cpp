@@ -1,5 +1,5 @@
 // The shipped grading and blur shaders, drawn into an off-screen GL context and read back.
-#include "support/World.h"
+#include "support/OffscreenGl.h"
 
 #include "content/effects/ScreenEffects.h"
 #include "effects/ColorGrading.h"
@@ -34,19 +34,9 @@ class EffectPixels : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        m_window = app::Window::Open({kW, kH, "effect pixels"}, error);
-        if (!m_window) GTEST_SKIP() << "no GL context can be made here: " << error;
-        m_dataDir = test::MakeTempDir();
-        EngineConfig config;
-        config.headless = false;
-        config.fixedFrameTime = 0.02f;
-        config.dataDir = m_dataDir;
-        m_engine = std::make_unique<Engine>(config);
-        Screen::SetSize(kW, kH);
-        ASSERT_TRUE(Renderer::Get().AttachContext(error)) << error;
-        Renderer::Get().SetOutputSize(kW, kH);
+        if (!m_gl.OpenWindow(kW, kH, "effect pixels", error)) GTEST_SKIP() << "no GL context can be made here: " << error;
+        ASSERT_TRUE(m_gl.StartEngine(error)) << error;
 
         // Four unlit quads filling the view, one per colour.
         SceneManager::Register("effects", 0, [this] {
@@ -67,17 +57,9 @@ protected:
         SceneManager::LoadScene("effects");
     }
 
-    void TearDown() override
-    {
-        m_engine.reset();
-        m_window.reset();
-        if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir);
-        Screen::SetSize(1280, 720);
-    }
-
     std::vector<uint8_t> Render()
     {
-        m_engine->Frame();
+        m_gl.engine().Frame();
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         EXPECT_TRUE(Renderer::Get().ReadPixels(rgba, w, h));
@@ -96,9 +78,7 @@ protected:
     }
 
     Ref<GameObject> m_camera;
-    std::unique_ptr<app::Window> m_window;
-    std::unique_ptr<Engine> m_engine;
-    std::string m_dataDir;
+    test::OffscreenGl m_gl;
 };
 
 TEST_F(EffectPixels, ContributionZeroLeavesTheImageUngradedAndOneGivesTheLookupColour)

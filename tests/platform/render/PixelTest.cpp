@@ -13,7 +13,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
-#include "support/World.h"
+#include "support/OffscreenGl.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -50,30 +50,9 @@ class Pixels : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        m_window = app::Window::Open({kW, kH, "pixel test"}, error);
-        if (!m_window) GTEST_SKIP() << "no GL context can be made here: " << error;
-        m_dataDir = test::MakeTempDir();
-        EngineConfig config;
-        config.headless = false;
-        config.fixedFrameTime = 0.02f;
-        config.dataDir = m_dataDir;
-        m_engine = std::make_unique<Engine>(config);
-        Screen::SetSize(kW, kH);
-        QualitySettings::SetRenderScale(1);
-        Renderer& r = Renderer::Get();
-        ASSERT_TRUE(r.AttachContext(error)) << error;
-        r.SetOutputSize(kW, kH);
-    }
-
-    void TearDown() override
-    {
-        m_engine.reset();
-        m_window.reset();
-        if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir);
-        QualitySettings::SetRenderScale(1);
-        Screen::SetSize(1280, 720);
+        if (!m_gl.OpenWindow(kW, kH, "pixel test", error)) GTEST_SKIP() << "no GL context can be made here: " << error;
+        ASSERT_TRUE(m_gl.StartEngine(error)) << error;
     }
 
     // A camera at (0, 0, -5) looking along +Z (unless moved), a blue background, then `build`.
@@ -94,7 +73,7 @@ protected:
     void Render(int frames = 1)
     {
         for (int i = 0; i < frames; ++i)
-            m_engine->Frame();
+            m_gl.engine().Frame();
         int w = 0, h = 0;
         ASSERT_TRUE(Renderer::Get().ReadPixels(m_pixels, w, h));
         ASSERT_EQ(w, kW);
@@ -128,9 +107,7 @@ protected:
     std::vector<uint8_t> m_pixels;
 
 private:
-    std::unique_ptr<app::Window> m_window;
-    std::unique_ptr<Engine> m_engine;
-    std::string m_dataDir;
+    test::OffscreenGl m_gl;
 };
 
 std::shared_ptr<Material> Unlit(Color c)
