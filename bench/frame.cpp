@@ -96,11 +96,7 @@ int main(int argc, char** argv)
     const std::string dataDir = platform::test::MakeTempDir();
     int rc = 0;
     {
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kFrame;
-        config.dataDir = dataDir;
-        Engine engine(config);
+        Engine engine({.fixedFrameTime = kFrame, .dataDir = dataDir});
         bench::AddProbes(engine);
         auto* hero = bench::BootGameplay(engine, "bench_frame");
         if (!hero) return 1;

@@ -336,11 +336,7 @@ int main(int argc, char** argv)
     const std::string dataDir = platform::test::MakeTempDir();
     int rc = 0;
     {
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kStep;
-        config.dataDir = dataDir;
-        Engine engine(config);
+        Engine engine({.fixedFrameTime = kStep, .dataDir = dataDir});
         const CityMesh city = MakeCity();
         Crowd* crowd = BuildEngineScene(city);
         DirectWorld direct(city);

@@ -200,11 +200,7 @@ int main(int argc, char** argv)
     const std::string dataDir = platform::test::MakeTempDir();
     int rc = 0;
     {
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kFrame;
-        config.dataDir = dataDir;
-        Engine engine(config);
+        Engine engine({.fixedFrameTime = kFrame, .dataDir = dataDir});
         bench::AddProbes(engine);
         game::CharacterController* heroController = bench::BootGameplay(engine, "bench_scale");
         if (!heroController) return 1;
