@@ -1,5 +1,9 @@
 #include "core/TransformListener.h"
 
+#include "platform/animation/Animator.h"
+#include "platform/camera/StateDrivenCamera.h"
+#include "platform/runtime/GameObject.h"
+
 namespace game
 {
 void TransformListener::OnEnable()
@@ -18,5 +22,12 @@ void TransformListener::Invoke(platform::Transform* t)
 {
     OnValueChanged.Invoke(t);
     if (InvokeNull && !t) OnValueNull.Invoke();
+}
+
+void TransformListener::SetStateDrivenCameraAnimator(platform::Transform* t)
+{
+    if (!t) return;
+    if (auto* camera = GetComponent<platform::StateDrivenCamera>())
+        camera->animatedTarget = t->gameObject().GetComponent<platform::Animator>();
 }
 } // namespace game

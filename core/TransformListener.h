@@ -25,6 +25,9 @@ public:
 
     /// Raises OnValueChanged with `t`, then OnValueNull when `t` is empty and InvokeNull is set.
     virtual void Invoke(platform::Transform* t);
+    /// Points the state-driven camera on this object at `t`'s animator (none when `t` has none);
+    /// an empty `t` changes nothing. Meant as a target of OnValueChanged.
+    void SetStateDrivenCameraAnimator(platform::Transform* t);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,9 +3,12 @@
 #include "core/EventManager.h"
 #include "core/Mev_Analytics.h"
 #include "flow/GameManager.h"
+#include "player/CameraFocus.h"
+#include "player/CharacterAnimation.h"
 #include "quests/QuestTask.h"
 #include "core/Singleton.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/runtime/GameObject.h"
 
 #include <algorithm>
@@ -28,8 +31,29 @@ void Quest::StartQuest()
     for (const Ref<QuestTask>& task : tasks)
         if (task) task->Init();
     onStartQuest.Invoke();
-    // The intro shot arrives with the camera focus shots; until then every quest starts at once.
-    StartTask(0);
+    if (introCameraFocus)
+        SuperHeroIntro();
+    else
+        StartTask(0);
+}
+
+Task<void> Quest::SuperHeroIntro()
+{
+    Ref<Quest> self(this);
+    co_await Delay(1000);
+    if (!self) co_return;
+    if (CameraFocus* shot = self->introCameraFocus.Get()) shot->Focus();
+    co_await Delay(1000);
+    if (!self) co_return;
+    if (GameManager* game = GameManager::Instance(); game && game->player && !game->player->IsNull())
+        if (Animator* animator = game->player->Value()->GetComponent<Animator>())
+            animator->CrossFade(CharacterAnimation::State::Intro, 0.1f);
+    co_await Delay(3000);
+    if (!self) co_return;
+    if (CameraFocus* shot = self->introCameraFocus.Get()) shot->FocusEnd();
+    co_await Delay(3000);
+    if (!self) co_return;
+    self->StartTask(0);
 }
 
 void Quest::StartTask(int taskIndex)

@@ -3,6 +3,7 @@
 // time; the last one completed raises OnQuestCompleted on the event bus.
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Task.h"
 
 #include <vector>
 
@@ -13,6 +14,7 @@ class Transform;
 
 namespace game
 {
+class CameraFocus;
 class QuestTask;
 
 class Quest : public platform::Component
@@ -23,6 +25,8 @@ public:
     platform::Ref<platform::Transform> playerInitPosition;
     /// The task most recently started; empty before the first.
     platform::Ref<QuestTask> currentActiveTask;
+    /// The opening shot; empty: the quest has no intro and its first task starts at once.
+    platform::Ref<CameraFocus> introCameraFocus;
     platform::Signal<> onStartQuest;
     platform::Signal<> onQuestCompleted;
     /// Rebuilt at quest start, in hierarchy order; tasks on inactive objects are not part of it.
@@ -30,6 +34,8 @@ public:
 
     // --- Operations ---
     void StartQuest();
+    /// The opening: the intro shot, the hero's intro pose, then the first task, about 8 s in.
+    platform::Task<void> SuperHeroIntro();
     /// Starts tasks[taskIndex] (a missing task is a configuration error: throws).
     void StartTask(int taskIndex);
     /// Starts the first unfinished task in list order, or completes the quest when none is left.

@@ -1,6 +1,7 @@
 #include "quests/QuestTask.h"
 
 #include "core/Mev_Analytics.h"
+#include "player/CameraFocus.h"
 #include "quests/Quest.h"
 #include "quests/QuestUI.h"
 #include "quests/QuestUIManager.h"
@@ -25,8 +26,19 @@ void QuestTask::StartTask(game::Quest& quest)
 {
     Quest = &quest;
     IsCompleted = false;
-    if (UIManager* ui = RequireService<UIManager>("UIManager")) ui->Focus(false, true);
-    m_questUIRequest = SetQuestUI(QuestTaskShowDelay);
+    if (CameraFocus* shot = focus.Get())
+    {
+        shot->Focus();
+        shot->onVirtualCameraFocusEnd.AddListener(this, [this] {
+            m_questUIRequest = SetQuestUI(QuestTaskShowDelay);
+            onCameraFocusEnd.Invoke();
+        });
+    }
+    else
+    {
+        if (UIManager* ui = RequireService<UIManager>("UIManager")) ui->Focus(false, true);
+        m_questUIRequest = SetQuestUI(QuestTaskShowDelay);
+    }
     onTaskStart.Invoke();
     SendAnalytics("StartTask");
 }

@@ -15,6 +15,7 @@ class HUDNavigationElement;
 
 namespace game
 {
+class CameraFocus;
 class Quest;
 class QuestUI;
 
@@ -28,6 +29,8 @@ public:
     std::string taskDescription;
     /// Seconds the task list waits before showing the line. [Units: s]
     static constexpr int QuestTaskShowDelay = 2;
+    /// Played when the task starts; the task's line waits for its end.
+    platform::Ref<CameraFocus> focus;
     /// Points at the task's goal; hidden until the player asks for a hint. Empty: the first marker
     /// on this object or its active descendants at Init.
     platform::Ref<platform::HUDNavigationElement> hud;

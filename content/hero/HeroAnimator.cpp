@@ -1,5 +1,6 @@
 #include "content/hero/HeroAssets.h"
 
+#include "content/characters/ActionClips.h"
 #include "content/characters/FlyClips.h"
 #include "content/characters/GroundClips.h"
 #include "content/hero/HeroCombat.h"
@@ -176,6 +177,16 @@ std::shared_ptr<AnimatorController> Build()
     land.AddTransition(kLocomotion).ExitTime(0.55f).FixedDuration(0.25f);
 
     AddFlight(base, {&locomotion, &jump, &fall, &land});
+
+    // Scripted moments, entered by name: the quest's opening pose and the fire blast, whose push
+    // raises the event that puts the fire out.
+    const characters::HeroActionClips& actions = characters::HeroActions();
+    base.AddState(std::string(State::Intro), actions.intro).AddTransition(kLocomotion).ExitTime(0.95f).FixedDuration(0.2f);
+    base.AddState(std::string(State::FireBlastLoop), actions.fireBlastLoop);
+    base.AddState(std::string(State::FireBlast), actions.fireBlast)
+        .AddTransition(kLocomotion)
+        .ExitTime(0.95f)
+        .FixedDuration(0.2f);
     AddHeroCombatStates(*c, kLocomotion, kFlyLocomotion);
     return c;
 }

@@ -20,6 +20,12 @@ std::shared_ptr<game::TransformVar> PlayerVariable()
     return v;
 }
 
+std::shared_ptr<game::TransformVar> PlayerMeshesVariable()
+{
+    static const auto v = MakeVariable();
+    return v;
+}
+
 std::shared_ptr<game::TransformVar> CameraVariable()
 {
     static const auto v = MakeVariable();

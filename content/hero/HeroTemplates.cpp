@@ -136,6 +136,11 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     publisher.Reference = hero.transform();
     publisher.Hook = PlayerVariable();
 
+    // Published from the root: hiding the meshes must not take their publisher down with them.
+    auto& meshesPublisher = hero.AddComponent<game::TransformVarSet>();
+    meshesPublisher.Reference = hero.transform().Find("Hips");
+    meshesPublisher.Hook = PlayerMeshesVariable();
+
     GameObject& target = GameObject::Create("CameraLookAtPoint", hero.transform());
     target.transform().SetLocalPosition(kLookAtPoint);
     target.transform().SetLocalRotation(math::Euler(kLookAtPitch, 0, 0));

@@ -2,6 +2,9 @@
 
 #include "content/city/EnvironmentScenes.h"
 #include "content/combat/TrainingDummies.h"
+#include "content/hero/HeroAssets.h"
+#include "content/quests/Shots.h"
+#include "player/CameraFocus.h"
 #include "quests/GizmoVisualizer.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
@@ -46,6 +49,20 @@ constexpr float kBandClimb = 24.0f;
 constexpr float kBandSeconds = 2.4f;
 constexpr float kPulseSeconds = 1.2f;
 constexpr Vector3 kMarkerOffset{0, 3.2f, 0};
+// The opening shot: low in front of the hero, a little to his side, looking up at him. It holds
+// until the quest ends it, 4 s after it started. [Units: m, degrees, s]
+constexpr float kIntroDistance = 4.2f;
+constexpr float kIntroHeight = 0.9f;
+constexpr float kIntroTurn = 28;
+constexpr Vector3 kIntroAim{0, 1.35f, 0};
+constexpr float kIntroHold = 2.9f;
+constexpr float kIntroBlendIn = 1.2f;
+// A task's opening shot of its goal, seen from above on the way there. [Units: m, degrees, s]
+constexpr float kGoalShotDistance = 18;
+constexpr float kGoalShotHeight = 10;
+constexpr float kGoalShotTurn = 35;
+constexpr Vector3 kGoalAim{0, 2, 0};
+constexpr float kGoalShotHold = 3;
 
 // One word per site, in the order the city lays its sites out; each city starts elsewhere in the
 // list so their names differ.
@@ -168,7 +185,7 @@ size_t NearestUnused(const std::vector<Transform*>& sites, const std::vector<boo
     return best;
 }
 
-void BuildTask(Transform& questRoot, const TaskText& text, const Transform& site, const std::string& place)
+game::QuestTask& BuildTask(Transform& questRoot, const TaskText& text, const Transform& site, const std::string& place)
 {
     GameObject& taskObject = GameObject::Create(text.object, questRoot);
     taskObject.transform().SetPosition(site.Position());
@@ -225,6 +242,34 @@ void BuildTask(Transform& questRoot, const TaskText& text, const Transform& site
     const Ref<GameObject> zoneRef(zoneObject);
     task.onTaskStart.AddListener(&zoneObject, [zoneRef] { zoneRef->SetActive(true); });
     task.onTaskComplete.AddListener(&zoneObject, [zoneRef] { zoneRef->SetActive(false); });
+    return task;
+}
+
+// The quest's opening: the hero in his intro pose, seen from in front; the quest ends the shot.
+void BuildIntroShot(game::Quest& quest, const Transform& start)
+{
+    const Vector3 at = start.Position();
+    const Vector3 ahead = at + start.Forward() * 10.0f;
+    game::CameraFocus& shot =
+        BuildShot(quest.transform(), "IntroShot", ShotPosition(at, ahead, kIntroDistance, kIntroHeight, kIntroTurn),
+                  at + kIntroAim);
+    shot.endManually = true;
+    shot.focusTimer = kIntroHold;
+    shot.blendModeStart.time = kIntroBlendIn;
+    shot.offQuestUI = true;
+    quest.introCameraFocus = shot;
+}
+
+// A look at the task's goal from above the way there, before its line shows.
+void BuildGoalShot(game::QuestTask& task, const Vector3& from)
+{
+    const Vector3 goal = task.transform().Position();
+    game::CameraFocus& shot = BuildShot(task.transform(), "GoalShot",
+                                        ShotPosition(goal, from, kGoalShotDistance, kGoalShotHeight, kGoalShotTurn),
+                                        goal + kGoalAim);
+    shot.focusTimer = kGoalShotHold;
+    shot.playerMeshes = hero::PlayerMeshesVariable();
+    task.focus = shot;
 }
 } // namespace
 
@@ -264,8 +309,10 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
         {
             const size_t next = NearestUnused(sites, used, at);
             used[next] = true;
-            BuildTask(questObject.transform(), task, *sites[next],
-                      PlaceName(layout, *sites[next], environmentIndex));
+            game::QuestTask& built = BuildTask(questObject.transform(), task, *sites[next],
+                                               PlaceName(layout, *sites[next], environmentIndex));
+            // The second goal of each quest is shown before the way there starts.
+            if (&task == &texts[q].tasks[1]) BuildGoalShot(built, at);
             at = sites[next]->Position();
             if (&task == &texts[q].tasks.front()) firstGoal = at;
         }
@@ -275,6 +322,7 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
         if (glm::length(toFirst) > 1e-3f)
             startPoint.transform().SetRotation(math::LookRotation(glm::normalize(toFirst)));
         quest.playerInitPosition = startPoint.transform();
+        BuildIntroShot(quest, startPoint.transform());
         // The first quest walks past a place to practise fighting.
         if (q == 0) combat::PlaceTrainingDummies(start.Position(), firstGoal, *city.root);
         questObject.SetActive(false);

@@ -7,6 +7,8 @@
 #include "core/TransformRuntimeSet.h"
 #include "core/TransformVar.h"
 #include "core/TransformVarSet.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/StateDrivenCamera.h"
 #include "platform/runtime/Engine.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,35 @@ TEST(TransformListener, PassesTheCurrentValueOnEnable)
         l.OnValueChanged.AddListener(&l, [&](Transform* t) { relayed = t; });
     });
     EXPECT_EQ(relayed, &held->transform());
+}
+
+// Bound to OnValueChanged, the listener points the state-driven camera on its object at the
+// new value's animator; an empty value leaves it as it was.
+TEST(TransformListener, PointsTheStateDrivenCameraAtTheValuesAnimator)
+{
+    World w;
+    auto var = std::make_shared<TransformVar>();
+    StateDrivenCamera* camera = nullptr;
+    Animator* animator = nullptr;
+    GameObject *animated = nullptr, *plain = nullptr;
+    w.LoadScene("A", [&] {
+        animated = &GameObject::Create("animated");
+        animator = &animated->AddComponent<Animator>();
+        plain = &GameObject::Create("plain");
+        GameObject& g = GameObject::Create("camera");
+        g.SetActive(false);
+        camera = &g.AddComponent<StateDrivenCamera>();
+        auto& l = g.AddComponent<TransformListener>();
+        l.value = var;
+        l.OnValueChanged.AddListener(&l, &TransformListener::SetStateDrivenCameraAnimator);
+        g.SetActive(true);
+    });
+    var->SetValue(*animated);
+    EXPECT_EQ(camera->animatedTarget.Get(), animator);
+    var->SetNull();
+    EXPECT_EQ(camera->animatedTarget.Get(), animator);
+    var->SetValue(*plain);
+    EXPECT_EQ(camera->animatedTarget.Get(), nullptr);
 }
 
 // --- Runtime sets ---

@@ -1,0 +1,50 @@
+#include "content/quests/Shots.h"
+
+#include "player/CameraFocus.h"
+
+#include "platform/camera/VirtualCamera.h"
+#include "platform/runtime/GameObject.h"
+
+#include <cmath>
+
+namespace content
+{
+using namespace platform;
+
+namespace
+{
+constexpr float kShotFieldOfView = 50;
+} // namespace
+
+VirtualCamera& BuildShotCamera(Transform& parent, const char* name, Vector3 position, Vector3 target)
+{
+    GameObject& object = GameObject::Create(name, parent);
+    object.transform().SetPosition(position);
+    Vector3 forward = target - position;
+    if (glm::length(forward) > 1e-3f) object.transform().SetRotation(math::LookRotation(glm::normalize(forward)));
+    VirtualCamera& camera = object.AddComponent<VirtualCamera>();
+    camera.priority = 0;
+    camera.lens.fieldOfView = kShotFieldOfView;
+    object.SetActive(false);
+    return camera;
+}
+
+game::CameraFocus& BuildShot(Transform& parent, const char* name, Vector3 position, Vector3 target)
+{
+    GameObject& object = GameObject::Create(name, parent);
+    game::CameraFocus& shot = object.AddComponent<game::CameraFocus>();
+    shot.virtualCameraFocus = BuildShotCamera(object.transform(), "ShotCamera", position, target);
+    return shot;
+}
+
+Vector3 ShotPosition(Vector3 target, Vector3 from, float distance, float height, float turnDegrees)
+{
+    Vector3 away = from - target;
+    away.y = 0;
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector3(0, 0, -1);
+    const float turn = glm::radians(turnDegrees);
+    const Vector3 turned{away.x * std::cos(turn) + away.z * std::sin(turn), 0,
+                         -away.x * std::sin(turn) + away.z * std::cos(turn)};
+    return target + turned * distance + Vector3(0, height, 0);
+}
+} // namespace content
