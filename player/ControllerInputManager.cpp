@@ -3,6 +3,7 @@
 #include "combat/PlayerCombatMechanics.h"
 #include "player/Ability.h"
 #include "player/CharacterController.h"
+#include "player/PlayerInteractSystem.h"
 
 #include "platform/input/Input.h"
 #include "platform/runtime/Transform.h"
@@ -28,6 +29,7 @@ void ControllerInputManager::Init()
     m_Character = GetComponent<CharacterController>();
     m_CombatMechancis = GetComponent<PlayerCombatMechanics>();
     if (m_Camera && !m_Camera->IsNull()) GetCameraRefference(m_Camera->Value());
+    playerInteractSystem = GetComponent<PlayerInteractSystem>();
     abilities.clear();
     for (Ability* a : GetComponentsInChildren<Ability>(false)) abilities.emplace_back(a);
     AbilitiesInit();
@@ -96,6 +98,7 @@ void ControllerInputManager::Update()
         combat->AttackInput = m_AttackInput;
         combat->Attack();
     }
+    if (PlayerInteractSystem* interaction = playerInteractSystem.Get()) interaction->CheckInteraction(Interact);
     if (_abilityInitialized) AbilitiesHandler();
 }
 

@@ -15,6 +15,7 @@ namespace game
 class Ability;
 class CharacterController;
 class PlayerCombatMechanics;
+class PlayerInteractSystem;
 
 class ControllerInputManager : public platform::Component
 {
@@ -30,6 +31,7 @@ public:
     platform::Ref<platform::Transform> m_Cam;
     platform::Ref<CharacterController> m_Character;
     platform::Ref<PlayerCombatMechanics> m_CombatMechancis;
+    platform::Ref<PlayerInteractSystem> playerInteractSystem;
     /// The camera's forward direction, normalised (vertical part included).
     platform::Vector3 m_CamForward{0};
     /// The move handed to locomotion.

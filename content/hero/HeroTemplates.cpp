@@ -5,6 +5,7 @@
 #include "content/effects/Footsteps.h"
 #include "content/hero/HeroAssets.h"
 #include "content/hero/HeroCombat.h"
+#include "content/hero/HeroInteraction.h"
 #include "content/hero/HeroPowers.h"
 #include "core/TransformVarSet.h"
 #include "effects/RadialBlur.h"
@@ -149,6 +150,7 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     targetPublisher.Hook = CameraLookAtPointVariable();
 
     AddHeroPowers(animator);
+    AddHeroInteraction(animator);
     return controller;
 }
 

@@ -4,6 +4,7 @@
 #include "content/audio/Sounds.h"
 #include "content/hero/AbilityHud.h"
 #include "content/hero/HeroAssets.h"
+#include "content/hero/HeroInteraction.h"
 #include "content/scenes/FlowUi.h"
 #include "content/scenes/MenuOverlays.h"
 #include "core/TransformVarSet.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenLookPad.h"
 #include "platform/ui/OnScreenStick.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
@@ -68,6 +70,10 @@ constexpr Color kGrey{0.3f, 0.3f, 0.36f, 1};
 constexpr Color kTickDone{0.2f, 0.75f, 0.35f, 1};
 constexpr float kLineFadeSeconds = 1.0f; // the container tween: its end is the hand-over moment
 constexpr float kDamageTextSize = 46;
+/// The hover prompt: over the bottom controls, under the hero. [Units: canvas units]
+constexpr float kPromptSize = 38;
+constexpr float kPromptWidth = 900;
+constexpr float kPromptHeight = 300;
 
 Text& Label(Transform& parent, const std::string& name, const std::string& text, float size, Vector2 box,
             TextAnchor align = TextAnchor::MiddleCenter)
@@ -171,6 +177,7 @@ struct ControlSets
 {
     GameObject* ground = nullptr;
     GameObject* fly = nullptr;
+    GameObject* interact = nullptr;
 };
 
 // The touch controls show while fingers play and hide while keys, mouse or a gamepad do, through a
@@ -215,6 +222,13 @@ ControlSets BuildControls(Transform& canvas)
     button(ground.transform(), "Jump", "Jump", "Jump", 130, {-kMargin - 250, kMargin + 30});
     button(ground.transform(), "Run", "Run", "Run", 120, {-kMargin - 60, kMargin + 250});
     button(ground.transform(), "Interact", "Interact", "Use", 120, {-kMargin - 250, kMargin + 210});
+    // Offered only while something usable is hovered, so published from its set, which stays on.
+    GameObject& interact = ground.transform().Find("Interact")->gameObject();
+    auto& interactPublisher = ground.gameObject().AddComponent<game::TransformVarSet>();
+    interactPublisher.AutoRemoveOnDisable = false;
+    interactPublisher.Reference = interact.transform();
+    interactPublisher.Hook = hero::ActionButtonVariable();
+    interact.SetActive(false);
 
     RectTransform& fly = DefaultControls::CreateRect("FlyControls", root);
     fly.Stretch();
@@ -222,7 +236,7 @@ ControlSets BuildControls(Transform& canvas)
     button(fly.transform(), "Boost", "Run", "Boost", 130, {-kMargin - 250, kMargin + 30});
     button(fly.transform(), "Up", "FlyUp", "Up", 110, {-kMargin - 60, kMargin + 250});
     button(fly.transform(), "Down", "FlyDown", "Down", 110, {-kMargin - 230, kMargin + 200});
-    return {&ground.gameObject(), &fly.gameObject()};
+    return {&ground.gameObject(), &fly.gameObject(), &interact};
 }
 
 void BuildTaskList(Transform& root, game::QuestUIManager& tasks)
@@ -298,6 +312,60 @@ HudButtons BuildHudGroup(Transform& root, game::UIManager& ui)
     healthPublisher.Reference = health.transform();
     healthPublisher.Hook = hero::HealthSliderVariable();
     return {&pause, &hint};
+}
+
+// Shows the interact key beside the prompt while the on-screen interact button is offered and keys,
+// not fingers, play.
+class InteractKeyHint : public Component
+{
+public:
+    Ref<GameObject> button;
+    Ref<GameObject> badge;
+
+    void Update() override
+    {
+        GameObject* b = badge.Get();
+        if (!b) return;
+        const bool show = button && button->ActiveSelf() && !Input::TouchInUse();
+        if (b->ActiveSelf() != show) b->SetActive(show);
+    }
+};
+
+Text& HudLine(Transform& root, const char* name, float size, Vector2 offset)
+{
+    Text& text = Label(root, name, "", size, {kPromptWidth, size * 1.6f});
+    text.fontStyle = FontStyle::Bold;
+    text.raycastTarget = false;
+    text.gameObject().AddComponent<Outline>().effectColor = {0, 0, 0, 0.8f};
+    PinWidget(text, {0.5f, 0}, offset);
+    text.gameObject().AddComponent<Typewriter>();
+    return text;
+}
+
+// The hover prompt low in the middle, the messages above it; the interaction system takes both.
+void BuildInteractionTexts(Transform& root, GameObject& interactButton)
+{
+    Text& prompt = HudLine(root, "InteractText", kPromptSize, {0, kPromptHeight});
+    auto& promptPublisher = prompt.gameObject().AddComponent<game::TransformVarSet>();
+    promptPublisher.Reference = prompt.transform();
+    promptPublisher.Hook = hero::InteractTextVariable();
+
+    Text& message = HudLine(root, "MessageText", kPromptSize, {0, kPromptHeight + kPromptSize * 2.2f});
+    auto& messagePublisher = message.gameObject().AddComponent<game::TransformVarSet>();
+    messagePublisher.Reference = message.transform();
+    messagePublisher.Hook = hero::MessageTextVariable();
+
+    Image& badge = DefaultControls::CreatePanel("InteractKey", root, {kPromptSize * 1.6f, kPromptSize * 1.6f},
+                                                {0.95f, 0.95f, 0.95f, 0.9f});
+    badge.raycastTarget = false;
+    PinWidget(badge, {0.5f, 0}, {0, kPromptHeight - kPromptSize * 1.9f});
+    Text& key = Label(badge.transform(), "Key", "E", kPromptSize, {kPromptSize * 1.6f, kPromptSize * 1.6f});
+    key.color = {0.1f, 0.1f, 0.1f, 1};
+    key.fontStyle = FontStyle::Bold;
+    badge.gameObject().SetActive(false);
+    InteractKeyHint& hint = root.gameObject().AddComponent<InteractKeyHint>();
+    hint.button = interactButton;
+    hint.badge = badge.gameObject();
 }
 
 // A dimmed full-screen panel with a centred window, a title and a column of buttons.
@@ -451,6 +519,7 @@ void BuildGameplayHud()
 
     CanvasGroup& hudGroup = GroupCanvas("HUDCanvas", kFirstSortingOrder + 2);
     const HudButtons hudButtons = BuildHudGroup(hudGroup.transform(), ui);
+    BuildInteractionTexts(hudGroup.transform(), *sets.interact);
     // Always shown, on touch and desktop alike: they carry the uses, timers and ad badges.
     hero::BuildAbilityButtons(hudGroup.transform());
     ui.hudCanvasGroup = hudGroup;

@@ -59,8 +59,13 @@ public:
     /// returns them in quest-index order.
     void Load(const std::function<std::vector<game::Quest*>()>& quests = {})
     {
-        LoadScene("QuestSlice",
-                  [this, quests]
+        LoadScene("QuestSlice", Slice(quests));
+    }
+
+    /// The builder of the slice Load loads (register it as "GamePlay" to restart into it).
+    std::function<void()> Slice(const std::function<std::vector<game::Quest*>()>& quests)
+    {
+        return [this, quests]
                   {
                       Instantiate(*Resources::Load("GameEssentials"), Vector3(0), Quaternion(1, 0, 0, 0));
                       content::BuildGameplayHud();
@@ -85,7 +90,7 @@ public:
                       auto& manager = GameObject::Create("QuestManager").AddComponent<game::QuestManager>();
                       for (game::Quest* q : quests())
                           manager.quests.emplace_back(q);
-                  });
+                  };
     }
 
     Transform& Hero() const { return *m_hero; }
