@@ -29,9 +29,9 @@ enum class Phase : uint8_t
     Cursor,       ///< the window captures or frees the mouse
     PhysicsPoses, ///< bodies drawn interpolated between steps
     Rigs,         ///< animation rigs (aim constraints)
-    Audio,
     Tweens,
     Camera, ///< the camera brain
+    Audio,  ///< after the camera, so the listener stands where this frame's camera does
     Hud,
     Ads,     ///< full-screen ads and their timers
     Consent, ///< consent and privacy dialogs

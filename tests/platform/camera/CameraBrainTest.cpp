@@ -1,5 +1,9 @@
 #include "support/World.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Camera.h"
@@ -245,4 +249,30 @@ TEST(CameraBrain, UpdateMethodDecidesWhenTheViewCatchesUpWithItsTarget)
         EXPECT_FLOAT_EQ(probe->stepLag, stepLag) << label;
         EXPECT_FLOAT_EQ(probe->target->Position().x - probe->brain->Position().x, frameLag) << label;
     }
+}
+
+TEST(CameraBrain, AListenerOnTheCameraHearsFromWhereTheBrainPutItThisFrame)
+{
+    // The camera starts 10 m to the right of a speaker and the brain cuts it to the speaker's left
+    // in the first frame: that frame's mix already hears the speaker on the right.
+    World w;
+    AudioCapture capture;
+    AudioSource* source = nullptr;
+    w.LoadScene("s", [&] {
+        auto& main = GameObject::Create("Main Camera");
+        main.transform().SetPosition({15, 0, 0});
+        main.AddComponent<CameraBrain>().updateMethod = CameraBrain::UpdateMethod::LateUpdate;
+        main.AddComponent<AudioListener>();
+        Rig::AddCamera("Left", {0, 0, 0}, 10, 60);
+        auto& speaker = GameObject::Create("Speaker");
+        speaker.transform().SetPosition({5, 0, 0});
+        source = &speaker.AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->spatialBlend = 1;
+    });
+    source->PlayOneShot(AudioClip::Create("one", std::vector<float>(4800, 1.0f), 1, 48000));
+    w.RunFrames(1);
+    ASSERT_GT(capture.Frames(), 480u);
+    EXPECT_NEAR(capture.Left(480), 0, 1e-5f);
+    EXPECT_NEAR(capture.Right(480), 0.2f, 1e-5f) << "1 m minimum distance over 5 m, hard right";
 }
