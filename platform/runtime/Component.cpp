@@ -1,8 +1,6 @@
 #include "platform/runtime/Component.h"
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/Lifecycle.h"
-#include "platform/runtime/detail/Scheduler.h"
+#include "platform/runtime/detail/Runtime.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 
@@ -28,7 +26,7 @@ void Component::SetEnabled(bool enabled)
 {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
-    if (!m_destroying) Engine::Get().Lifecycle().OnComponentEnabledChanged(*this);
+    if (!m_destroying) detail::Runtime::Current().lifecycle.OnComponentEnabledChanged(*this);
 }
 
 Coroutine Component::StartCoroutine(Routine routine)
@@ -46,7 +44,7 @@ Coroutine Component::StartCoroutine(Routine routine)
     // Prune routines that have ended so the list stays short.
     std::erase_if(m_routines, [](const auto& r) { return r->done || r->stopped; });
     m_routines.push_back(state);
-    Engine::Get().Scheduler().RegisterRoutine(state);
+    detail::Runtime::Current().scheduler.RegisterRoutine(state);
     // Runs synchronously up to its first wait.
     state->running = true;
     handle.resume();

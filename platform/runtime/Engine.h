@@ -15,10 +15,7 @@ namespace platform
 {
 namespace detail
 {
-struct Clock;
-class Lifecycle;
-class Scheduler;
-class SceneLoader;
+struct Runtime;
 } // namespace detail
 
 /// An engine module's part of the frame: the phases it owns and its work in each.
@@ -88,10 +85,12 @@ public:
     void Shutdown();
 
     // --- Systems ---
+    /// Every system, in creation order.
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const;
     template <class S>
     S* FindSystem() const
     {
-        for (const auto& s : m_systems)
+        for (const auto& s : Systems())
             if (auto* p = dynamic_cast<S*>(s.get())) return p;
         return nullptr;
     }
@@ -109,36 +108,18 @@ public:
     /// error (std::logic_error).
     void AddSystem(std::unique_ptr<EngineSystem> system);
     /// Called after every phase of every frame (benchmarks split frames by it); empty: none.
-    void SetPhaseObserver(std::function<void(Phase)> observer) { m_phaseObserver = std::move(observer); }
+    void SetPhaseObserver(std::function<void(Phase)> observer);
 
     // --- Main-thread queue (worker threads hand results back here) ---
     void PostToMainThread(std::function<void()> fn);
 
-    // --- The runtime's own units (their headers are private to the runtime) ---
-    detail::Clock& Clock() { return *m_clock; }
-    detail::Lifecycle& Lifecycle() { return *m_lifecycle; }
-    detail::Scheduler& Scheduler() { return *m_scheduler; }
-    detail::SceneLoader& Scenes() { return *m_scenes; }
-
 private:
-    void RunPhase(Phase phase);
-    /// Each system once, in the order of the first phase it owns.
-    std::vector<EngineSystem*> SystemsInPhaseOrder() const;
-    double WallSeconds() const;
+    friend struct detail::Runtime;
 
     EngineConfig m_config;
-    std::unique_ptr<detail::Clock> m_clock;
-    std::unique_ptr<detail::Lifecycle> m_lifecycle;
-    std::unique_ptr<detail::Scheduler> m_scheduler;
-    std::unique_ptr<detail::SceneLoader> m_scenes;
-    std::vector<std::function<void()>> m_startupHooks;
-    std::vector<std::unique_ptr<EngineSystem>> m_systems;
-    EngineSystem* m_phaseOwners[kPhaseCount] = {};
-    std::function<void(Phase)> m_phaseObserver;
+    std::unique_ptr<detail::Runtime> m_runtime;
     bool m_quitRequested = false;
     bool m_held = false;
-    bool m_shutDown = false;
-    double m_lastWall = -1;
 };
 
 // --- Object-level operations ---

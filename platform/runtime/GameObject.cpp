@@ -1,8 +1,6 @@
 #include "platform/runtime/GameObject.h"
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/Lifecycle.h"
-#include "platform/runtime/detail/SceneLoader.h"
+#include "platform/runtime/detail/Runtime.h"
 #include "platform/runtime/Log.h"
 
 #include <algorithm>
@@ -29,12 +27,12 @@ GameObject::~GameObject()
 
 GameObject& GameObject::Create(std::string name)
 {
-    Engine& e = Engine::Get();
-    SceneData* scene = e.Scenes().CreationScene();
+    detail::Runtime& r = detail::Runtime::Current();
+    SceneData* scene = r.scenes.CreationScene();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
     GameObject& g = *owned;
-    e.Scenes().AddRoot(std::move(owned), scene);
-    e.Lifecycle().OnObjectCreated(g);
+    r.scenes.AddRoot(std::move(owned), scene);
+    r.lifecycle.OnObjectCreated(g);
     return g;
 }
 
@@ -57,7 +55,7 @@ void GameObject::SetActive(bool active)
     if (m_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     m_activeSelf = active;
-    Engine::Get().Lifecycle().OnActiveChanged(*this, was);
+    detail::Runtime::Current().lifecycle.OnActiveChanged(*this, was);
 }
 
 void GameObject::SetLayer(int layer)
@@ -77,7 +75,7 @@ void GameObject::Attach(std::unique_ptr<Component> c)
     Component& ref = *c;
     ref.m_gameObject = this;
     m_components.push_back(std::move(c));
-    Engine::Get().Lifecycle().OnComponentAttached(ref);
+    detail::Runtime::Current().lifecycle.OnComponentAttached(ref);
 }
 
 void GameObject::SetSceneRecursive(SceneData* s)
@@ -98,7 +96,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath)
     {
         const std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
         const std::string_view rest = nameOrPath.substr(nameOrPath.find('/') + 1);
-        for (SceneData* s : Engine::Get().Scenes().SearchOrder())
+        for (SceneData* s : detail::Runtime::Current().scenes.SearchOrder())
         {
             for (auto& r : s->roots)
             {

@@ -1,7 +1,7 @@
 #pragma once
 // The player loop's phases in the order they run. Each phase has one owner (the engine itself or one
 // system), so no order is left to creation order and no subsystem borrows another's slot.
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform

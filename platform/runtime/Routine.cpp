@@ -1,7 +1,7 @@
 #include "platform/runtime/Routine.h"
 
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/Clock.h"
+#include "platform/runtime/detail/Runtime.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
@@ -30,8 +30,8 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> 
 {
     auto& s = *h.promise().state;
     s.wait = detail::RoutineState::Wait::GameTime;
-    Engine& e = Engine::Get();
-    s.wakeTime = e.Clock().GameTime() + (e.Config().skipWaits ? 0 : detail::ToMicros(seconds));
+    const detail::Micros now = detail::Runtime::Current().clock.GameTime();
+    s.wakeTime = now + (Engine::Get().Config().skipWaits ? 0 : detail::ToMicros(seconds));
     s.wakeFrame = Time::FrameCount() + 1;
 }
 

@@ -1,13 +1,12 @@
 #include "platform/runtime/Scene.h"
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/SceneLoader.h"
+#include "platform/runtime/detail/Runtime.h"
 
 namespace platform
 {
 namespace
 {
-detail::SceneLoader& Loader() { return Engine::Get().Scenes(); }
+detail::SceneLoader& Loader() { return detail::Runtime::Current().scenes; }
 } // namespace
 
 std::string Scene::Name() const

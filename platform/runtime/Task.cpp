@@ -1,8 +1,7 @@
 #include "platform/runtime/Task.h"
 
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/Clock.h"
-#include "platform/runtime/detail/Scheduler.h"
+#include "platform/runtime/detail/Runtime.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
@@ -73,14 +72,14 @@ Task<void> Task<void>::Completed()
 
 void Delay::await_suspend(std::coroutine_handle<> h) const
 {
-    Engine& e = Engine::Get();
-    if (e.Config().skipWaits)
-        e.Scheduler().ScheduleYield(h);
+    detail::Runtime& r = detail::Runtime::Current();
+    if (Engine::Get().Config().skipWaits)
+        r.scheduler.ScheduleYield(h);
     else
-        e.Scheduler().ScheduleDelay(h, e.Clock().realtime + detail::ToMicros(milliseconds / 1000.0));
+        r.scheduler.ScheduleDelay(h, r.clock.realtime + detail::ToMicros(milliseconds / 1000.0));
 }
 
-void Yield::await_suspend(std::coroutine_handle<> h) const { Engine::Get().Scheduler().ScheduleYield(h); }
+void Yield::await_suspend(std::coroutine_handle<> h) const { detail::Runtime::Current().scheduler.ScheduleYield(h); }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks)
 {

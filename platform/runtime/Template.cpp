@@ -1,7 +1,6 @@
 #include "platform/runtime/Template.h"
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/Lifecycle.h"
+#include "platform/runtime/detail/Runtime.h"
 
 #include <malloc.h>
 
@@ -32,13 +31,13 @@ struct Pose
 // Builds the whole tree, parents and places its root, and only then wakes it.
 Component& Build(const TemplateBase& t, const Pose* pose, Transform* parent)
 {
-    Engine& e = Engine::Get();
-    e.Lifecycle().BeginBuild();
+    detail::Runtime& r = detail::Runtime::Current();
+    r.lifecycle.BeginBuild();
     Component& result = t.Build();
     Transform& root = result.transform().Root();
     if (parent) root.SetParent(parent, false);
     if (pose) root.SetPositionAndRotation(pose->position, pose->rotation);
-    e.Lifecycle().EndBuild();
+    r.lifecycle.EndBuild();
     return result;
 }
 } // namespace

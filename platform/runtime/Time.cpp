@@ -1,7 +1,6 @@
 #include "platform/runtime/Time.h"
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/Clock.h"
+#include "platform/runtime/detail/Runtime.h"
 
 #include <algorithm>
 
@@ -9,7 +8,7 @@ namespace platform::Time
 {
 namespace
 {
-detail::Clock& C() { return Engine::Get().Clock(); }
+detail::Clock& C() { return detail::Runtime::Current().clock; }
 } // namespace
 
 float DeltaTime()

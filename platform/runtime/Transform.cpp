@@ -1,8 +1,6 @@
 #include "platform/runtime/Transform.h"
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/detail/Lifecycle.h"
-#include "platform/runtime/detail/SceneLoader.h"
+#include "platform/runtime/detail/Runtime.h"
 #include "platform/runtime/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -191,7 +189,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     const Vector3 worldScale = LossyScale();
     const bool wasActive = self.ActiveInHierarchy();
 
-    Engine& e = Engine::Get();
+    detail::Runtime& r = detail::Runtime::Current();
     std::unique_ptr<GameObject> owned;
     if (self.m_parent)
     {
@@ -201,7 +199,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         siblings.erase(it);
     }
     else
-        owned = e.Scenes().DetachRoot(self);
+        owned = r.scenes.DetachRoot(self);
 
     self.m_parent = newParent;
     if (newParent)
@@ -210,7 +208,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         newParent->m_children.push_back(std::move(owned));
     }
     else
-        e.Scenes().AddRoot(std::move(owned), self.m_scene);
+        r.scenes.AddRoot(std::move(owned), self.m_scene);
 
     m_worldDirty = m_renderDirty = false; // force MarkDirty to propagate
     MarkDirty();
@@ -221,7 +219,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
         SetLocalScale(worldScale / glm::max(parentScale, Vector3(1e-6f)));
     }
-    e.Lifecycle().OnActiveChanged(self, wasActive);
+    r.lifecycle.OnActiveChanged(self, wasActive);
 }
 
 Transform& Transform::Root()

@@ -4,6 +4,7 @@
 #include "platform/runtime/Subscription.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/detail/SceneLoader.h"
+#include "platform/runtime/detail/Runtime.h"
 
 #include <algorithm>
 
@@ -314,3 +315,16 @@ void Lifecycle::DestroyComponent(Component& c)
     if (it != list.end()) list.erase(it);
 }
 } // namespace platform::detail
+
+namespace platform
+{
+void Destroy(Object* o, float delay)
+{
+    if (o) detail::Runtime::Current().lifecycle.DestroyDeferred(*o, detail::ToMicros(delay));
+}
+
+void DestroyImmediate(Object* o)
+{
+    if (o) detail::Runtime::Current().lifecycle.DestroyNow(*o);
+}
+} // namespace platform

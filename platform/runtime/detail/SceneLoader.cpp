@@ -3,6 +3,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/detail/Clock.h"
 #include "platform/runtime/detail/Lifecycle.h"
+#include "platform/runtime/detail/Runtime.h"
 
 #include <algorithm>
 
@@ -210,3 +211,25 @@ void SceneLoader::DestroyAll()
     for (auto& s : m_scenes) s->roots.clear();
 }
 } // namespace platform::detail
+
+namespace platform
+{
+void DontDestroyOnLoad(GameObject& g) { detail::Runtime::Current().scenes.MoveToKeepAlive(g); }
+
+void ForEachActiveObject(const std::function<bool(GameObject&)>& fn)
+{
+    for (SceneData* s : detail::Runtime::Current().scenes.SearchOrder())
+    {
+        for (size_t i = 0; i < s->roots.size(); ++i)
+        {
+            GameObject& root = *s->roots[i];
+            if (root.Destroying()) continue;
+            bool keepGoing = root.Visit(false, [&](const GameObject& g) {
+                if (g.Destroying()) return true;
+                return fn(const_cast<GameObject&>(g));
+            });
+            if (!keepGoing) return;
+        }
+    }
+}
+} // namespace platform
