@@ -12,6 +12,8 @@ namespace platform
 namespace
 {
 std::atomic<uint64_t> g_nextTextureId{1};
+// Block changes remembered for a GPU copy that is behind; one further back gets the whole image.
+constexpr size_t kKeptChanges = 32;
 
 void CheckSize(int width, int height, size_t bytes)
 {
@@ -54,6 +56,52 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba)
     m_height = height;
     m_pixels = std::move(rgba);
     ++m_version;
+    m_changes.clear();
+    m_blocksFrom = m_version;
+}
+
+void Texture::SetPixelBlock(const Block& b, const uint8_t* rgba, size_t bytes)
+{
+    if (b.x < 0 || b.y < 0 || b.width <= 0 || b.height <= 0 || b.x + b.width > m_width ||
+        b.y + b.height > m_height || bytes != static_cast<size_t>(b.width) * static_cast<size_t>(b.height) * 4)
+        throw std::invalid_argument("Texture: pixel block does not fit the image");
+    const size_t row = static_cast<size_t>(b.width) * 4;
+    for (int r = 0; r < b.height; ++r)
+        std::copy_n(rgba + static_cast<size_t>(r) * row, row,
+                    m_pixels.data() +
+                        (static_cast<size_t>(b.y + r) * static_cast<size_t>(m_width) + static_cast<size_t>(b.x)) * 4);
+    ++m_version;
+    if (m_changes.size() == kKeptChanges)
+    {
+        m_blocksFrom = m_changes.front().version;
+        m_changes.erase(m_changes.begin());
+    }
+    m_changes.push_back({m_version, b});
+}
+
+bool Texture::ChangedSince(uint64_t version, Block& changed) const
+{
+    if (version < m_blocksFrom || version > m_version) return false;
+    changed = {};
+    int x1 = 0, y1 = 0;
+    for (const Change& c : m_changes)
+    {
+        if (c.version <= version) continue;
+        if (changed.width == 0)
+        {
+            changed = c.block;
+            x1 = c.block.x + c.block.width;
+            y1 = c.block.y + c.block.height;
+            continue;
+        }
+        changed.x = std::min(changed.x, c.block.x);
+        changed.y = std::min(changed.y, c.block.y);
+        x1 = std::max(x1, c.block.x + c.block.width);
+        y1 = std::max(y1, c.block.y + c.block.height);
+        changed.width = x1 - changed.x;
+        changed.height = y1 - changed.y;
+    }
+    return true;
 }
 
 Color Texture::GetPixel(int x, int y) const

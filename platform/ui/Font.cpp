@@ -7,6 +7,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,10 +48,11 @@ constexpr int kPad = 2;
 
 struct AtlasState
 {
-    // Pixels rows top first, as Texture keeps them; copied into `texture` when dirty.
+    // Pixels rows top first, as Texture keeps them; the dirty block is copied into `texture`.
     int size = kAtlasStart;
     std::vector<uint8_t> pixels;
-    bool dirty = true;
+    bool resized = false;
+    Texture::Block dirty;
     std::shared_ptr<Texture> texture;
     uint32_t generation = 1;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
@@ -71,15 +73,33 @@ AtlasState& A()
     return a;
 }
 
-// Forgets every glyph; `size` may grow the atlas.
+// Forgets every glyph; `size` may grow the atlas. The old pixels may stay: a new glyph clears
+// the border it samples around itself, and nothing reads the rest.
 void Reset(AtlasState& a, int size)
 {
     a.shelfX = a.shelfY = a.shelfHeight = 0;
     a.glyphs.clear();
     ++a.generation;
+    if (size == a.size) return;
     a.size = size;
     a.pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
-    a.dirty = true;
+    a.resized = true;
+    a.dirty = {};
+}
+
+void AddDirty(AtlasState& a, const Texture::Block& b)
+{
+    Texture::Block& d = a.dirty;
+    if (d.width == 0)
+    {
+        d = b;
+        return;
+    }
+    const int x1 = std::max(d.x + d.width, b.x + b.width), y1 = std::max(d.y + d.height, b.y + b.height);
+    d.x = std::min(d.x, b.x);
+    d.y = std::min(d.y, b.y);
+    d.width = x1 - d.x;
+    d.height = y1 - d.y;
 }
 
 // Finds room for a w x h bitmap; false when the atlas is full.
@@ -267,16 +287,22 @@ const Font::Glyph& Font::GetGlyph(char32_t cp, FontStyle style, int pixelSize)
         }
         std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
         stbtt_MakeGlyphBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, gi);
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col)
+        // The glyph and a clear pixel around it, which filtering samples at its edges.
+        const int bx = px - 1, by = py - 1;
+        const int bw = std::min(w + 2, a.size - bx), bh = std::min(h + 2, a.size - by);
+        for (int row = 0; row < bh; ++row)
+            for (int col = 0; col < bw; ++col)
             {
-                uint8_t* p = &a.pixels[(static_cast<size_t>(py + row) * static_cast<size_t>(a.size) +
-                                        static_cast<size_t>(px + col)) *
+                uint8_t* p = &a.pixels[(static_cast<size_t>(by + row) * static_cast<size_t>(a.size) +
+                                        static_cast<size_t>(bx + col)) *
                                        4];
+                const int gr = row - 1, gc = col - 1;
                 p[0] = p[1] = p[2] = 255;
-                p[3] = bitmap[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+                p[3] = gr >= 0 && gr < h && gc >= 0 && gc < w
+                           ? bitmap[static_cast<size_t>(gr) * static_cast<size_t>(w) + static_cast<size_t>(gc)]
+                           : 0;
             }
-        a.dirty = true;
+        AddDirty(a, {bx, by, bw, bh});
         const float size = static_cast<float>(a.size);
         g.xMin = static_cast<float>(x0);
         g.yMin = static_cast<float>(-y1);
@@ -296,9 +322,23 @@ const std::shared_ptr<Texture>& Font::Atlas()
 void Font::FlushAtlas()
 {
     AtlasState& a = A();
-    if (!a.dirty) return;
-    a.texture->SetPixels(a.size, a.size, a.pixels);
-    a.dirty = false;
+    if (a.resized)
+    {
+        a.texture->SetPixels(a.size, a.size, a.pixels);
+        a.resized = false;
+        a.dirty = {};
+        return;
+    }
+    const Texture::Block d = a.dirty;
+    if (d.width == 0) return;
+    const size_t row = static_cast<size_t>(d.width) * 4;
+    std::vector<uint8_t> block(row * static_cast<size_t>(d.height));
+    for (int r = 0; r < d.height; ++r)
+        std::copy_n(a.pixels.data() +
+                        (static_cast<size_t>(d.y + r) * static_cast<size_t>(a.size) + static_cast<size_t>(d.x)) * 4,
+                    row, block.data() + static_cast<size_t>(r) * row);
+    a.texture->SetPixelBlock(d, block.data(), block.size());
+    a.dirty = {};
 }
 
 uint32_t Font::AtlasGeneration()

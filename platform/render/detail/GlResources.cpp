@@ -254,14 +254,28 @@ void GlResources::BindTexture(int unit, const Texture* texture, GLuint fallback)
     {
         // Bottom row first, so texture coordinate (0, 0) is the image's bottom-left corner.
         const int w = texture->Width(), h = texture->Height();
-        const size_t row = static_cast<size_t>(w) * 4;
-        std::vector<uint8_t> flipped(texture->Pixels().size());
-        for (int y = 0; y < h; ++y)
-            std::copy_n(texture->Pixels().data() + static_cast<size_t>(h - 1 - y) * row, row,
-                        flipped.data() + static_cast<size_t>(y) * row);
+        Texture::Block block{0, 0, w, h};
+        const bool partial = g.version != 0 && texture->ChangedSince(g.version, block);
+        const size_t row = static_cast<size_t>(block.width) * 4;
+        std::vector<uint8_t> flipped(row * static_cast<size_t>(block.height));
+        for (int y = 0; y < block.height; ++y)
+            std::copy_n(texture->Pixels().data() +
+                            (static_cast<size_t>(block.y + block.height - 1 - y) * static_cast<size_t>(w) +
+                             static_cast<size_t>(block.x)) *
+                                4,
+                        row, flipped.data() + static_cast<size_t>(y) * row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        if (partial)
+        {
+            if (!flipped.empty())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, h - block.y - block.height, block.width, block.height,
+                                GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        }
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         m_stats.uploadBytes += static_cast<long long>(flipped.size());
+        // Only the first upload is a one-time cost; every change after it is paid when it happens.
+        if (g.version != 0) m_stats.streamedBytes += static_cast<long long>(flipped.size());
         g.version = texture->Version();
         uploaded = true;
     }

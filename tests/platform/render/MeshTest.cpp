@@ -166,3 +166,32 @@ TEST(Texture, ChecksSizesAndAddressesPixelsFromTheTop)
     EXPECT_GT(t->Version(), v);
     EXPECT_EQ(t->Width(), 1);
 }
+
+TEST(Texture, BlockChangesAreKeptForCopiesThatAreBehind)
+{
+    auto t = Texture::FromPixels(4, 4, std::vector<uint8_t>(64, 0));
+    const uint64_t start = t->Version();
+    const std::vector<uint8_t> red{255, 0, 0, 255, 255, 0, 0, 255};
+    EXPECT_THROW(t->SetPixelBlock({3, 0, 2, 1}, red.data(), red.size()), std::invalid_argument);
+    EXPECT_THROW(t->SetPixelBlock({0, 0, 1, 1}, red.data(), red.size()), std::invalid_argument);
+    t->SetPixelBlock({1, 0, 2, 1}, red.data(), red.size());
+    EXPECT_EQ(t->GetPixel(2, 0).r, 1.0f);
+    EXPECT_EQ(t->GetPixel(3, 0).r, 0.0f);
+    const uint64_t afterFirst = t->Version();
+    t->SetPixelBlock({0, 3, 1, 1}, red.data(), 4);
+    Texture::Block b;
+    ASSERT_TRUE(t->ChangedSince(start, b));
+    EXPECT_EQ(b, (Texture::Block{0, 0, 3, 4})) << "both blocks";
+    ASSERT_TRUE(t->ChangedSince(afterFirst, b));
+    EXPECT_EQ(b, (Texture::Block{0, 3, 1, 1})) << "only the later block";
+    // A copy older than the kept changes, or from before a whole replacement, is sent whole.
+    for (int i = 0; i < 40; ++i)
+        t->SetPixelBlock({0, 0, 1, 1}, red.data(), 4);
+    EXPECT_FALSE(t->ChangedSince(afterFirst, b));
+    const uint64_t recent = t->Version();
+    t->SetPixelBlock({3, 3, 1, 1}, red.data(), 4);
+    ASSERT_TRUE(t->ChangedSince(recent, b));
+    EXPECT_EQ(b, (Texture::Block{3, 3, 1, 1}));
+    t->SetPixels(4, 4, std::vector<uint8_t>(64, 0));
+    EXPECT_FALSE(t->ChangedSince(recent, b));
+}

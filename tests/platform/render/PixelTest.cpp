@@ -329,3 +329,25 @@ TEST_F(Pixels, TheTwoDLayerUsesBottomLeftPixelsClipsAndUprightTextures)
     Render();
     EXPECT_TRUE(Near(At(3, kH - 3), {0, 0, 255})) << "the layer is redrawn from scratch each frame";
 }
+
+TEST_F(Pixels, AChangedTextureBlockIsSentAloneAndCountedAsStreamed)
+{
+    BuildScene([] {});
+    // Left half red, right half blue; then the top-right pixel turns green.
+    auto tex = Texture::FromPixels(2, 2, {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255});
+    tex->filter = Texture::Filter::Nearest;
+    tex->mipmaps = false;
+    Canvas2D::DrawQuad({0, 0, kW, kH}, {0, 0, 1, 1}, Color::White(), tex);
+    Render();
+    const uint8_t green[] = {0, 255, 0, 255};
+    tex->SetPixelBlock({1, 0, 1, 1}, green, sizeof green);
+    Canvas2D::DrawQuad({0, 0, kW, kH}, {0, 0, 1, 1}, Color::White(), tex);
+    Render();
+    EXPECT_TRUE(Near(At(kW - 4, 4), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(kW - 4, kH - 4), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(4, 4), {255, 0, 0}));
+    const RenderStats& stats = Renderer::Get().LastFrameStats();
+    // The same quad as last frame streams nothing; the one changed pixel is all that is sent.
+    EXPECT_EQ(stats.uploadBytes, 4);
+    EXPECT_EQ(stats.streamedBytes, 4) << "a change after the first upload is paid in its frame";
+}
