@@ -6,6 +6,10 @@
 #include "flow/DataManager.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
+#include "player/PlayerInteractSystem.h"
+#include "quests/Civilian.h"
+#include "quests/SaveCivilianTask.h"
+#include "quests/TriggerZone.h"
 
 #include "platform/hud/HUDNavigationElement.h"
 #include "platform/input/Input.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +75,10 @@ constexpr float kStrikeRange = 1.2f;
 constexpr float kSameGround = 2;
 /// Presses this often keep a combo chaining. [Units: s]
 constexpr double kPressEvery = 0.2;
+
+// --- Rescuing ---
+/// Close enough to a lying civilian to stop and pick him up. [Units: m]
+constexpr float kPickUpRange = 1.4f;
 
 Vector3 Flat(Vector3 v)
 {
@@ -142,6 +151,7 @@ private:
             Input::Script().Press("Run");
         }
         if (Fight(*hero, now)) return;
+        if (Rescue(*hero, now)) return;
         const bool taskShown = OpenTaskLine();
         if (taskShown && !m_questSeen)
         {
@@ -211,6 +221,74 @@ private:
             Input::Script().Press("Fire1");
         }
         return true;
+    }
+
+    // In a running rescue task: walks to the nearest civilian still lying, picks him up, and carries
+    // him to his own safe zone. Returns whether a rescue has the hero.
+    bool Rescue(GameObject& hero, double now)
+    {
+        CountRescues();
+        game::SaveCivilianTask* task = nullptr;
+        for (game::SaveCivilianTask* t : FindObjectsOfType<game::SaveCivilianTask>())
+            if (t->Quest && !t->IsCompleted) task = t;
+        if (!task) return false;
+        m_rescue = task;
+        auto* interaction = hero.GetComponent<game::PlayerInteractSystem>();
+        if (!interaction) return false;
+        const Vector3 at = hero.transform().Position();
+
+        if (const game::PickableItem* carried = interaction->currentPickedItem.Get())
+        {
+            for (const game::CiviliansToSaveData& record : task->civilians)
+                if (record.civilian.Get() == carried && record.saveZone)
+                {
+                    Steer(hero.transform(), record.saveZone->transform().Position(), now);
+                    return true;
+                }
+            return false;
+        }
+        game::Civilian* nearest = nullptr;
+        float best = std::numeric_limits<float>::infinity();
+        for (const game::CiviliansToSaveData& record : task->civilians)
+        {
+            game::Civilian* c = record.civilian.Get();
+            if (!c || !c->CanHover() || !c->gameObject().ActiveInHierarchy()) continue;
+            const float d = glm::length(Flat(c->transform().Position() - at));
+            if (d < best)
+            {
+                best = d;
+                nearest = c;
+            }
+        }
+        // Everyone is safe: the line is being ticked.
+        if (!nearest)
+        {
+            StopSteering();
+            return true;
+        }
+        if (best > kPickUpRange)
+        {
+            Steer(hero.transform(), nearest->transform().Position(), now);
+            return true;
+        }
+        StopSteering();
+        if (interaction->CurrentInteractable() == nearest && now >= m_nextPress)
+        {
+            m_nextPress = now + kRetryTap;
+            Input::Script().Press("Interact");
+            Log::Info("autoplay: picking up " + nearest->gameObject().Name());
+        }
+        return true;
+    }
+
+    // A rescue task the bot worked on that has completed since.
+    void CountRescues()
+    {
+        const game::SaveCivilianTask* task = m_rescue.Get();
+        if (!task || !task->IsCompleted) return;
+        ++m_rescues;
+        m_rescue = nullptr;
+        Log::Info("autoplay: every civilian is safe");
     }
 
     // A task line that is not ticked yet.
@@ -377,6 +455,7 @@ private:
         std::printf("RESULT saved_quest_index %s\n", indices.c_str());
         std::printf("RESULT quests_completed %d quests\n", m_completed);
         std::printf("RESULT far_flights %d flights\n", m_flights);
+        std::printf("RESULT tasks_completed_civilian %d tasks\n", m_rescues);
         std::fflush(stdout);
         Application::Quit();
     }
@@ -390,6 +469,8 @@ private:
     double m_nextTap = 0;
     double m_nextPress = 0;
     Ref<game::CharacterHealth> m_foe;
+    Ref<game::SaveCivilianTask> m_rescue;
+    int m_rescues = 0;
     // Steering.
     bool m_steering = false;
     NavMeshPath m_path;

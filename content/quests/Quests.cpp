@@ -3,12 +3,15 @@
 #include "content/city/EnvironmentScenes.h"
 #include "content/combat/TrainingDummies.h"
 #include "content/hero/HeroAssets.h"
+#include "content/quests/GoalZone.h"
+#include "content/quests/Rescue.h"
 #include "content/quests/Shots.h"
 #include "player/CameraFocus.h"
 #include "quests/GizmoVisualizer.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestTask.h"
+#include "quests/SaveCivilianTask.h"
 #include "quests/TriggerZone.h"
 
 #include "platform/hud/HUDNavigationElement.h"
@@ -34,20 +37,6 @@ using namespace platform;
 namespace
 {
 // --- Tunables ---
-/// The zone a task's goal is reached in: a box standing on the site. [Units: m]
-constexpr Vector3 kZoneSize{7, 4, 7};
-// The goal's beacon: a ring on the zone, and a column of light rising well over the rooftops so
-// it can be seen from a few blocks away, with bands climbing it. [Units: m, s]
-constexpr float kBeaconRadius = 3.2f;
-constexpr float kBeaconHeight = 3.0f;
-constexpr Color kBeaconColor{1.0f, 0.8f, 0.2f, 0.35f};
-constexpr float kColumnRadius = 1.5f;
-constexpr float kColumnHeight = 160.0f;
-constexpr Color kColumnColor{1.0f, 0.75f, 0.15f, 0.6f};
-constexpr int kBands = 3;
-constexpr float kBandClimb = 24.0f;
-constexpr float kBandSeconds = 2.4f;
-constexpr float kPulseSeconds = 1.2f;
 constexpr Vector3 kMarkerOffset{0, 3.2f, 0};
 // The opening shot: low in front of the hero, a little to his side, looking up at him. It holds
 // until the quest ends it, 4 s after it started. [Units: m, degrees, s]
@@ -77,7 +66,17 @@ struct TaskText
     const char* object;
     /// "%s" becomes the place, "Elm Park".
     const char* description;
+    /// Injured civilians to carry from the place to safe zones at the next one; 0 for a plain goal.
+    int rescues = 0;
 };
+
+/// Places a quest's tasks take up: a rescue takes a second one for its safe zones.
+size_t SitesOf(const std::vector<TaskText>& tasks)
+{
+    size_t n = 0;
+    for (const TaskText& t : tasks) n += t.rescues > 0 ? 2 : 1;
+    return n;
+}
 
 struct QuestText
 {
@@ -91,11 +90,13 @@ const std::vector<QuestText>& QuestTexts()
         {"MorningPatrol", {{"ReachFirstPost", "Patrol to %s"}, {"ReachSecondPost", "Check on %s"}}},
         {"NeighbourhoodWatch",
          {{"MeetInformant", "Meet the contact at %s"},
-          {"FollowLead", "Follow the lead to %s"},
+          {"HelpInjured", "Save the injured at %s", 2},
           {"StakeOut", "Stake out %s"}}},
         {"CityRounds", {{"SweepStreets", "Sweep around %s"}, {"ReportIn", "Report in at %s"}}},
         {"NightShift",
-         {{"AnswerCall", "Answer the call at %s"}, {"SearchArea", "Search %s"}, {"SecureArea", "Secure %s"}}},
+         {{"AnswerCall", "Answer the call at %s"},
+          {"RescueVictims", "Rescue the hurt at %s", 3},
+          {"SecureArea", "Secure %s"}}},
         {"HeroesWelcome", {{"GreetCrowd", "Greet the crowd at %s"}, {"FinalStop", "Wrap up the day at %s"}}},
     };
     return texts;
@@ -133,31 +134,6 @@ std::string PlaceName(const CityLayout& layout, const Transform& site, size_t en
     constexpr size_t words = std::size(kPlaceWords);
     return std::string(kPlaceWords[(index + environmentIndex * kWordsPerCity) % words]) + " " + kind;
 }
-
-// Pulses the beacon's light and sends bands of it up the column.
-class BeaconGlow : public Component
-{
-public:
-    std::shared_ptr<Material> column;
-    std::vector<Ref<Transform>> bands;
-    std::shared_ptr<Material> band;
-
-    void Update() override
-    {
-        const float t = static_cast<float>(Time::GameTime());
-        const float pulse = 0.5f + 0.5f * std::sin(t * 6.2831853f / kPulseSeconds);
-        if (column) column->color.a = kColumnColor.a * (0.7f + 0.3f * pulse);
-        for (size_t i = 0; i < bands.size(); ++i)
-        {
-            Transform* b = bands[i].Get();
-            if (!b) continue;
-            const float phase = std::fmod(t / kBandSeconds + static_cast<float>(i) / bands.size(), 1.0f);
-            b->SetLocalPosition({0, phase * kBandClimb, 0});
-            b->SetLocalScale(Vector3(1.0f + phase, 1, 1.0f + phase));
-        }
-        if (band) band->color.a = 0.6f * (0.6f + 0.4f * pulse);
-    }
-};
 
 std::string Describe(const char* format, const std::string& site)
 {
@@ -197,46 +173,9 @@ game::QuestTask& BuildTask(Transform& questRoot, const TaskText& text, const Tra
     marker.AddComponent<HUDNavigationElement>().worldOffset = kMarkerOffset;
 
     // The zone only listens while its task runs, so passing a later goal early does not skip it.
-    GameObject& zoneObject = GameObject::Create("Zone", taskObject.transform());
-    zoneObject.transform().SetLocalPosition({0, 0, 0});
-    BoxCollider& box = zoneObject.AddComponent<BoxCollider>();
-    box.SetIsTrigger(true);
-    box.SetSize(kZoneSize);
-    box.SetCenter({0, kZoneSize.y * 0.5f, 0});
-    game::TriggerZone& zone = zoneObject.AddComponent<game::TriggerZone>();
-    zone.hasCollider = true;
-    zone.Triggercollider = box;
+    game::TriggerZone& zone = BuildGoalZone(taskObject.transform(), "Zone", kGoalLook);
     zone.OnTriggerEnterEvent.AddListener(&task, &game::QuestTask::CompleteTask);
-
-    // A see-through ring shows the player where to stand; the column above it where to go.
-    GameObject& beacon = GameObject::Create("Beacon", zoneObject.transform());
-    beacon.transform().SetLocalPosition({0, kBeaconHeight * 0.5f, 0});
-    auto material = Material::Create(kBeaconColor, false);
-    material->transparent = true;
-    material->doubleSided = true;
-    beacon.AddComponent<MeshRenderer>(Mesh::Cylinder(kBeaconRadius, kBeaconHeight, 24), material);
-    GameObject& column = GameObject::Create("BeaconColumn", zoneObject.transform());
-    column.transform().SetLocalPosition({0, kColumnHeight * 0.5f, 0});
-    auto columnMaterial = Material::Create(kColumnColor, false);
-    columnMaterial->transparent = true;
-    columnMaterial->emission = kColumnColor;
-    auto& columnRenderer =
-        column.AddComponent<MeshRenderer>(Mesh::Cylinder(kColumnRadius, kColumnHeight, 16), columnMaterial);
-    columnRenderer.castShadows = false;
-    BeaconGlow& glow = zoneObject.AddComponent<BeaconGlow>();
-    glow.column = columnMaterial;
-    glow.band = Material::Create(kColumnColor, false);
-    glow.band->transparent = true;
-    glow.band->doubleSided = true;
-    const auto bandMesh = Mesh::Cylinder(kColumnRadius * 2.2f, 0.5f, 16);
-    for (int i = 0; i < kBands; ++i)
-    {
-        GameObject& band = GameObject::Create("BeaconBand", zoneObject.transform());
-        band.AddComponent<MeshRenderer>(bandMesh, glow.band).castShadows = false;
-        glow.bands.emplace_back(band.transform());
-    }
-    zone.visualizer = zoneObject.AddComponent<game::GizmoVisualizer>();
-    zone.hasGizmoVisualizer = true;
+    GameObject& zoneObject = zone.gameObject();
 
     zoneObject.SetActive(false);
     const Ref<GameObject> zoneRef(zoneObject);
@@ -280,7 +219,7 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
     const std::vector<Transform*>& sites = city.sites;
     size_t longest = 0;
     for (const QuestText& q : texts)
-        longest = std::max(longest, q.tasks.size());
+        longest = std::max(longest, SitesOf(q.tasks));
     if (!city.root || sites.size() < longest + 1)
         throw std::invalid_argument("BuildQuests: the city needs at least " + std::to_string(longest + 1) +
                                     " sites");
@@ -307,14 +246,28 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
         Vector3 firstGoal = at;
         for (const TaskText& task : texts[q].tasks)
         {
+            const Vector3 from = at;
             const size_t next = NearestUnused(sites, used, at);
             used[next] = true;
-            game::QuestTask& built = BuildTask(questObject.transform(), task, *sites[next],
-                                               PlaceName(layout, *sites[next], environmentIndex));
+            const std::string place = PlaceName(layout, *sites[next], environmentIndex);
+            game::QuestTask* built = nullptr;
+            if (task.rescues > 0)
+            {
+                // The safe zones stand at the next place on, where the quest goes on from.
+                const size_t safe = NearestUnused(sites, used, sites[next]->Position());
+                used[safe] = true;
+                built = &BuildRescueTask(questObject.transform(), task.object, Describe(task.description, place), layout,
+                                         *sites[next], *sites[safe], task.rescues, static_cast<int>(q));
+                at = sites[safe]->Position();
+            }
+            else
+            {
+                built = &BuildTask(questObject.transform(), task, *sites[next], place);
+                at = sites[next]->Position();
+            }
             // The second goal of each quest is shown before the way there starts.
-            if (&task == &texts[q].tasks[1]) BuildGoalShot(built, at);
-            at = sites[next]->Position();
-            if (&task == &texts[q].tasks.front()) firstGoal = at;
+            if (&task == &texts[q].tasks[1]) BuildGoalShot(*built, from);
+            if (&task == &texts[q].tasks.front()) firstGoal = sites[next]->Position();
         }
         // The hero starts facing the first goal.
         Vector3 toFirst = firstGoal - start.Position();

@@ -1,5 +1,5 @@
 // The quests staged in each environment: five quests, switched off until picked, each a chain of
-// at least two zone tasks with markers, every goal reachable on foot from where the quest starts.
+// zone and rescue tasks, every goal and every injured civilian reachable on foot from the stop before.
 #include "support/World.h"
 
 #include "content/city/CityBuilder.h"
@@ -10,6 +10,8 @@
 #include "quests/QuestManager.h"
 #include "quests/QuestTask.h"
 #include "quests/QuestUI.h"
+#include "quests/Civilian.h"
+#include "quests/SaveCivilianTask.h"
 #include "quests/TriggerZone.h"
 
 #include "platform/hud/HUDNavigationElement.h"
@@ -36,7 +38,7 @@ Vector3 Flat(Vector3 v)
 }
 } // namespace
 
-TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneTasks)
+TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneAndRescueTasks)
 {
     for (size_t env = 0; env < content::Environments().size(); ++env)
     {
@@ -58,6 +60,7 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneTasks)
         ASSERT_EQ(manager->quests.size(), 5u);
         EXPECT_EQ(manager->ENV.Get(), &GameObject::Find("City")->transform().gameObject());
 
+        int rescues = 0;
         for (const Ref<game::Quest>& quest : manager->quests)
         {
             const std::string name = quest->gameObject().Name();
@@ -73,31 +76,63 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneTasks)
             const auto tasks = quest->GetComponentsInChildren<game::QuestTask>();
             EXPECT_GE(tasks.size(), 2u) << name;
             Vector3 from = start;
+            // Each stop of the way is reachable on foot from the one before.
+            auto reach = [&](const Vector3& goal, const std::string& what)
+            {
+                NavMeshPath path;
+                ASSERT_TRUE(NavMesh::CalculatePath(from, goal, NavMesh::AllAreas, path)) << name << " " << what;
+                EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << name << " " << what;
+                EXPECT_LT(glm::length(Flat(path.corners.back() - goal)), 2.0f) << name << " " << what;
+                from = goal;
+            };
+            auto expectZone = [&](const game::TriggerZone& zone, const std::string& what)
+            {
+                ASSERT_TRUE(zone.Triggercollider) << what;
+                EXPECT_TRUE(zone.Triggercollider->IsTrigger()) << what;
+                EXPECT_EQ(zone.TriggerTags, std::vector<std::string>{"Player"}) << what;
+            };
             for (game::QuestTask* task : tasks)
             {
                 EXPECT_FALSE(task->taskDescription.empty());
                 // Written for players: a place of the city, none of the layout's site numbers.
                 EXPECT_EQ(task->taskDescription.find_first_of("0123456789()"), std::string::npos)
                     << task->taskDescription;
-                line->questText->text = task->taskDescription;
+                auto* rescue = dynamic_cast<game::SaveCivilianTask*>(task);
+                // A rescue's line carries its counter too.
+                line->questText->text = task->taskDescription + (rescue ? " 3/3" : "");
                 EXPECT_LE(line->questText->preferredWidth(), lineWidth) << task->taskDescription;
-                EXPECT_NE(task->GetComponentInChildren<HUDNavigationElement>(), nullptr) << task->Name();
-                auto zones = task->GetComponentsInChildren<game::TriggerZone>(true);
-                ASSERT_EQ(zones.size(), 1u) << task->Name();
-                ASSERT_TRUE(zones[0]->Triggercollider);
-                EXPECT_TRUE(zones[0]->Triggercollider->IsTrigger());
-                EXPECT_EQ(zones[0]->TriggerTags, std::vector<std::string>{"Player"});
-
-                const Vector3 goal = zones[0]->transform().Position();
-                EXPECT_GT(glm::length(Flat(goal - from)), 10.0f) << task->Name();
-                NavMeshPath path;
-                ASSERT_TRUE(NavMesh::CalculatePath(from, goal, NavMesh::AllAreas, path))
-                    << name << " " << task->Name();
-                EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << name << " " << task->Name();
-                EXPECT_LT(glm::length(Flat(path.corners.back() - goal)), 2.0f) << name << " " << task->Name();
-                from = goal;
+                if (!rescue)
+                {
+                    EXPECT_NE(task->GetComponentInChildren<HUDNavigationElement>(), nullptr) << task->Name();
+                    auto zones = task->GetComponentsInChildren<game::TriggerZone>(true);
+                    ASSERT_EQ(zones.size(), 1u) << task->Name();
+                    expectZone(*zones[0], task->Name());
+                    const Vector3 goal = zones[0]->transform().Position();
+                    EXPECT_GT(glm::length(Flat(goal - from)), 10.0f) << task->Name();
+                    reach(goal, task->Name());
+                    continue;
+                }
+                ++rescues;
+                EXPECT_GE(rescue->civilians.size(), 2u) << task->Name();
+                for (const game::CiviliansToSaveData& record : rescue->civilians)
+                {
+                    ASSERT_TRUE(record.civilian && record.saveZone) << task->Name();
+                    const std::string who = task->Name() + " " + record.civilian->Name();
+                    // He lies on open ground, with his marker, and his zone is a walk away.
+                    const Vector3 body = record.civilian->transform().Position();
+                    for (Collider* c : Physics::OverlapSphere(body + Vector3(0, 0.6f, 0), 0.5f, AllLayers,
+                                                              QueryTriggerInteraction::Ignore))
+                        ADD_FAILURE() << who << " lies in " << c->gameObject().Name();
+                    EXPECT_TRUE(record.civilian->hud) << who;
+                    expectZone(*record.saveZone, who);
+                    const Vector3 zone = record.saveZone->transform().Position();
+                    EXPECT_GT(glm::length(Flat(zone - body)), 10.0f) << who;
+                    reach(body, who);
+                    reach(zone, who + " zone");
+                }
             }
             quest->gameObject().SetActive(false);
         }
+        EXPECT_GE(rescues, 2) << env;
     }
 }
