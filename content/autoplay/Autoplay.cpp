@@ -21,6 +21,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Toggle.h"
+#include "platform/vendor/NativePopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,12 @@ public:
             Finish();
             return;
         }
+        if (!vendor::NativePopup::Get().Open().empty())
+        {
+            StopSteering();
+            DismissDialog(now);
+            return;
+        }
         if (GameObject::Find(kMenu))
         {
             StopSteering();
@@ -124,6 +131,15 @@ private:
         if (now < m_nextTap) return;
         m_nextTap = now + kRetryTap;
         Input::Script().Click(GameObject::Find(kNotice) ? kAcceptButton : kNewGameButton);
+    }
+
+    // A system dialog over the game (the rating prompt on a later start): "Later", or its only button.
+    void DismissDialog(double now)
+    {
+        if (now < m_nextTap) return;
+        m_nextTap = now + kRetryTap;
+        const auto open = vendor::NativePopup::Get().Open();
+        vendor::NativePopup::Get().Press(static_cast<int>(open.back().buttons.size()) - 1);
     }
 
     void QuestComplete(double now)

@@ -1,3 +1,4 @@
+#include "ads/PopupView.h"
 #include "content/audio/Sounds.h"
 #include "content/scenes/FlowScenes.h"
 #include "content/scenes/FlowUi.h"
@@ -274,5 +275,8 @@ void BuildStartScreenScene()
     screen.communityChatLink = StartScreenLinks::kCommunityChat;
     screen.videoChannelLink = StartScreenLinks::kVideoChannel;
     BuildMenu(screen);
+
+    // The rating prompt on later starts and the no-internet message.
+    GameObject::Create("PopupView").AddComponent<TovikAds::PopupView>();
 }
 } // namespace content

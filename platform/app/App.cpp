@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
@@ -183,6 +184,15 @@ void Pace(Clock::time_point frameStart, bool windowed)
     if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
 }
 
+// Runs that must repeat (the bot, benchmarks, scripts, screenshots) never wait on this machine's network.
+net::NetworkMode NetworkModeOf(const Options& o)
+{
+    if (o.network == "offline") return net::NetworkMode::Offline;
+    if (o.network == "probe") return net::NetworkMode::Probe;
+    const bool repeatable = o.autoplay || o.bench || !o.inputScript.empty() || !o.screenshot.empty();
+    return o.network == "online" || repeatable ? net::NetworkMode::Online : net::NetworkMode::Probe;
+}
+
 // An emulated phone gets a window of its own shape unless --size says otherwise.
 void WindowSize(const Options& o, int& w, int& h)
 {
@@ -270,6 +280,7 @@ int Run(int argc, char** argv, const GameSetup& setup)
                         Renderer::Get().SetOverlayVisible(!Renderer::Get().OverlayVisible());
                 });
         }
+        net::WatchReachability(NetworkModeOf(options));
         if (setup) setup(engine, options);
         if (!options.scene.empty() && !SceneManager::IsRegistered(options.scene))
         {

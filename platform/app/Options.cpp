@@ -96,6 +96,10 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     cli.add_option("--ads-profile", o.adsProfile, "Sandbox ads: always, never, flaky or slow")
         ->check(CLI::IsMember({"always", "never", "flaky", "slow"}));
     cli.add_flag("--remove-ads", o.removeAds, "Development: ads removed, as after a purchase (rewarded ads stay)");
+    cli.add_option("--network", o.network,
+                   "Internet reachability: probe (ask the network), online or offline (forced); default online "
+                   "for --autoplay, --bench, --input-script and --screenshot runs, probe otherwise")
+        ->check(CLI::IsMember({"probe", "online", "offline"}));
 
     try
     {

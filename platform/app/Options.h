@@ -38,6 +38,9 @@ struct Options
     std::string adsProfile;
     /// Development: ads removed, as a purchase would.
     bool removeAds = false;
+    /// Internet reachability: "probe", "online" or "offline"; empty: "online" for the bot, benchmarks,
+    /// scripted runs and screenshots, "probe" otherwise.
+    std::string network;
 };
 
 /// Parses argv. Returns an exit code when the program should stop (help: 0, bad input: 2, with a

@@ -18,10 +18,13 @@ class Transform;
 
 namespace platform::vendor::overlayui
 {
-// Drawing order above every game canvas: banners, then full-screen ads, then consent forms.
+// Drawing order above every game canvas: banners, then full-screen ads, then consent forms, then the
+// system's own dialogs and notifications.
 inline constexpr int kBannerOrder = 20000;
 inline constexpr int kFullScreenOrder = 30000;
 inline constexpr int kConsentOrder = 31000;
+inline constexpr int kSystemDialogOrder = 32000;
+inline constexpr int kNotificationOrder = 33000;
 inline constexpr Color kTestAdYellow{1.0f, 0.82f, 0.1f, 1};
 
 /// A root overlay canvas that survives scene loads; the caller destroys it.

@@ -12,6 +12,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/vendor/NativePopup.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ protected:
         EXPECT_TRUE(overlay->raycastTarget) << "the closing flash swallows touches";
         w.RunFor(4.1);
         EXPECT_FALSE(overlay->raycastTarget);
+        // From the second launch on a rating prompt covers the menu by now; the player puts it off.
+        if (!vendor::NativePopup::Get().Open().empty()) Click(w, "NativePopup/Blocker/Panel/Later");
         return FindObjectOfType<game::StartScreen>();
     }
 
