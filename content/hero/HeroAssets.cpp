@@ -26,6 +26,12 @@ std::shared_ptr<game::TransformVar> PlayerMeshesVariable()
     return v;
 }
 
+std::shared_ptr<game::TransformVar> PlayerHeadVariable()
+{
+    static const auto v = MakeVariable();
+    return v;
+}
+
 std::shared_ptr<game::TransformVar> CameraVariable()
 {
     static const auto v = MakeVariable();

@@ -52,6 +52,8 @@ std::shared_ptr<game::TransformVar> PlayerVariable();
 /// The hero's meshes (his skeleton with its body parts), published by the hero template and
 /// hidden by the camera shots that ask for it.
 std::shared_ptr<game::TransformVar> PlayerMeshesVariable();
+/// The hero's head bone, published by the hero template; enemies aim their eyes and heads at it.
+std::shared_ptr<game::TransformVar> PlayerHeadVariable();
 /// The gameplay camera's transform, published by the camera rig.
 std::shared_ptr<game::TransformVar> CameraVariable();
 /// The camera's follow target, published by the hero template and taken over by the rig.

@@ -137,10 +137,13 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     publisher.Reference = hero.transform();
     publisher.Hook = PlayerVariable();
 
-    // Published from the root: hiding the meshes must not take their publisher down with them.
+    // Published from the root: hiding the meshes must not take their publishers down with them.
     auto& meshesPublisher = hero.AddComponent<game::TransformVarSet>();
     meshesPublisher.Reference = hero.transform().Find("Hips");
     meshesPublisher.Hook = PlayerMeshesVariable();
+    auto& headPublisher = hero.AddComponent<game::TransformVarSet>();
+    headPublisher.Reference = animator.GetBoneTransform(HumanBodyBones::Head);
+    headPublisher.Hook = PlayerHeadVariable();
 
     GameObject& target = GameObject::Create("CameraLookAtPoint", hero.transform());
     target.transform().SetLocalPosition(kLookAtPoint);

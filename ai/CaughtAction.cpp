@@ -1,0 +1,6 @@
+#include "ai/CaughtAction.h"
+
+namespace game
+{
+void CaughtAction::Act(AIController&) {}
+} // namespace game
