@@ -13,6 +13,7 @@
 #include "platform/runtime/Task.h"
 #include "platform/runtime/Template.h"
 #include "platform/runtime/Time.h"
+#include "platform/vendor/AdSandbox.h"
 
 #include <exception>
 #include <stdexcept>
@@ -223,8 +224,12 @@ void AdsManager::RewardedAds(std::function<void(bool)> rewardedAction)
     SetCanShowAppOpen(false);
     UpdateList();
     auto callback = [rewardedAction](bool earned) {
-        if (earned && rewardedAction) rewardedAction(true);
+        if (!earned) return;
+        // Development counters: each granted reward must reach the game exactly once.
+        platform::vendor::AdSandbox::Get().Rewards().HandedOver();
+        if (rewardedAction) rewardedAction(true);
     };
+    const platform::vendor::RewardLedger::Orchestrated requested(platform::vendor::AdSandbox::Get().Rewards());
     for (const AdsOrder& o : rewardedOrder)
     {
         if (o.Character == u'M')

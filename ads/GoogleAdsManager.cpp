@@ -10,58 +10,74 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Template.h"
+#include "platform/runtime/Time.h"
+#include "platform/vendor/AdSandbox.h"
 
 #include <sstream>
 
 namespace TovikAds
 {
 using platform::vendor::AdFormat;
-using platform::vendor::BannerPosition;
-using Events = platform::vendor::SandboxAdNetwork::ShowEvents;
+using platform::vendor::GoogleAdPosition;
+using platform::vendor::GoogleAdSize;
+using platform::vendor::GoogleAdValue;
+using platform::vendor::GoogleAppState;
+using platform::vendor::GoogleBannerView;
+using platform::vendor::GoogleFullScreenAd;
 
 namespace
 {
 // [Units: s, real time] Hand-over to the next network of a banner chain.
 constexpr double kChainDelay = 0.1;
 
-std::string PaidText(const std::string& sentence, const std::string& currency, int64_t value)
+platform::vendor::SandboxGoogleAds& Library()
 {
-    // The format has no closing parenthesis.
-    return sentence + " (currency: " + currency + ", value: " + std::to_string(value);
+    return platform::vendor::AdSandbox::Get().Google();
 }
 
-AdsManager* Orchestrator()
+std::string PaidText(const std::string& sentence, const GoogleAdValue& value)
 {
-    return AdsManager::Instance();
+    // The format has no closing parenthesis.
+    return sentence + " (currency: " + value.CurrencyCode + ", value: " + std::to_string(value.Value);
 }
 
 void Reload()
 {
-    if (auto* ads = Orchestrator()) ads->LoadAd();
+    if (auto* ads = AdsManager::Instance()) ads->LoadAd();
 }
 
-platform::Vector2 BannerSize()
+bool Tablet()
 {
-    const auto* ads = Orchestrator();
+    return DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet;
+}
+
+GoogleAdSize BannerSize()
+{
+    const auto* ads = AdsManager::Instance();
     if (ads && ads->Banner == AdsManager::BannerType::LargeBanner)
     {
-        // Anchored adaptive: the screen's width in dp, a height that suits it.
         const float dpScale = std::max(1.0f, platform::Screen::Dpi() / 160.0f);
-        const float width = static_cast<float>(platform::Screen::Width()) / dpScale;
-        return {width, std::clamp(width * 0.15f, 50.0f, 90.0f)};
+        return GoogleAdSize::CurrentOrientationAnchoredAdaptive(static_cast<int>(platform::Screen::Width() / dpScale));
     }
-    return DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet ? platform::Vector2{468, 90}
-                                                                          : platform::Vector2{320, 50};
+    return Tablet() ? GoogleAdSize{468, 90, false} : GoogleAdSize::Banner();
 }
 
-platform::Vector2 NativeSize()
+GoogleAdSize NativeSize()
 {
-    return DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet ? platform::Vector2{400, 400}
-                                                                          : platform::Vector2{300, 250};
+    return Tablet() ? GoogleAdSize{400, 400, false} : GoogleAdSize::MediumRectangle();
 }
 } // namespace
 
-GoogleAdsManager::GoogleAdsManager() : NetworkAdapter("A", "AdMob") {}
+struct GoogleAdsManager::FullScreenHandlers
+{
+    // Load texts.
+    std::string loadError, loadNothing, loaded;
+    // Event texts: the format's sentence opens each.
+    std::string name, opened;
+    std::string shown, end, error;
+    /// Run after the opened, closed and failed texts, before the analytics event.
+    std::function<void(GoogleAdsManager&)> onOpened, onClosed, onFailed;
+};
 
 GoogleAdsManager* GoogleAdsManager::Instance()
 {
@@ -77,7 +93,13 @@ void GoogleAdsManager::Awake()
 
 void GoogleAdsManager::Start()
 {
-    Client().pauseAppWhileFullScreen = true;
+    Library().SetAppPauseWhileFullScreen(true);
+}
+
+void GoogleAdsManager::OnDestroy()
+{
+    if (m_appStateSubscription) Library().UnsubscribeAppStateChanged(m_appStateSubscription);
+    m_appStateSubscription = 0;
 }
 
 void GoogleAdsManager::Print(const std::string& text) const
@@ -93,25 +115,8 @@ void GoogleAdsManager::ClearMemory()
 
 bool GoogleAdsManager::LowMemory() const
 {
-    const auto* ads = Orchestrator();
+    const auto* ads = AdsManager::Instance();
     return ads && !ads->HaveMemory();
-}
-
-std::string GoogleAdsManager::Unit(AdFormat format) const
-{
-    const AdsConfigAndroid* c = Config();
-    if (!c) return {};
-    const bool low = LowMemory();
-    switch (format)
-    {
-    case AdFormat::Interstitial: return low ? c->LowInterstitialID : c->InterstitialID;
-    case AdFormat::Rewarded: return c->RewardedID;
-    case AdFormat::RewardedInterstitial: return c->RewardedInterstitial;
-    case AdFormat::AppOpen: return low ? c->LowAppOpenID : c->AppOpenID;
-    case AdFormat::Banner: return low ? c->LowBanner : c->BannerID;
-    case AdFormat::NativeBanner: return low ? c->LowNativeBanner : c->NativeBanner;
-    }
-    return {};
 }
 
 // --- Start-up ---
@@ -124,11 +129,15 @@ void GoogleAdsManager::Init()
 
 void GoogleAdsManager::InitializeAdmob()
 {
-    Client().testDevices = {"SIMULATOR"};
+    platform::vendor::GoogleRequestConfiguration configuration;
+    configuration.TestDeviceIds = {"SIMULATOR"};
+    configuration.TagForChildDirectedTreatment =
+        platform::vendor::GoogleRequestConfiguration::ChildDirected::Unspecified;
+    Library().SetRequestConfiguration(configuration);
     platform::Engine* engine = &platform::Engine::Get();
     platform::Ref<GoogleAdsManager> self = this;
-    // The library completes on its own thread; the work waits for the main thread.
-    Client().Initialize([engine, self] {
+    // The library completes on its own thread: everything waits for the main thread's next frame.
+    Library().Initialize([engine, self] {
         engine->PostToMainThread([self] {
             if (!self) return;
             self->Print("Initialization complete.");
@@ -139,42 +148,55 @@ void GoogleAdsManager::InitializeAdmob()
 
 void GoogleAdsManager::InitializeAppOpen()
 {
-    m_watchingAppState = true;
+    // Initialisation runs again after each consent form; one subscription keeps one app-open request per return.
+    if (m_appStateSubscription) Library().UnsubscribeAppStateChanged(m_appStateSubscription);
+    platform::Engine* engine = &platform::Engine::Get();
+    platform::Ref<GoogleAdsManager> self = this;
+    m_appStateSubscription = Library().SubscribeAppStateChanged([engine, self](GoogleAppState state) {
+        engine->PostToMainThread([self, state] {
+            if (self) self->OnAppStateChanged(state);
+        });
+    });
 }
 
-void GoogleAdsManager::OnApplicationFocus(bool focus)
+void GoogleAdsManager::OnAppStateChanged(GoogleAppState state)
 {
-    if (!m_watchingAppState) return;
-    Print(std::string("App State is ") + (focus ? "Foreground" : "Background"));
-    if (focus && CanShowAppOpen)
-        if (auto* ads = Orchestrator()) ads->ShowAppOpenAd();
+    Print("App State is " + std::string(platform::vendor::AppStateName(state)));
+    if (state == GoogleAppState::Foreground && CanShowAppOpen)
+        if (auto* ads = AdsManager::Instance()) ads->ShowAppOpenAd();
 }
 
 // --- Banner ---
 
 void GoogleAdsManager::ShowBanner()
 {
-    const auto* ads = Orchestrator();
-    if (ads && ads->BannerBehaviourOnHide == AdsManager::BannerBehavior::HideBanner && Client().HasBanner(AdFormat::Banner))
-        Client().ShowBanner(AdFormat::Banner);
+    const auto* ads = AdsManager::Instance();
+    if (ads && ads->BannerBehaviourOnHide == AdsManager::BannerBehavior::HideBanner && bannerView)
+        bannerView->Show();
     else
         RequestBanner();
 }
 
-void GoogleAdsManager::HideBanner() { Client().HideBanner(AdFormat::Banner); }
-void GoogleAdsManager::DestroyBanner() { Client().DestroyBanner(AdFormat::Banner); }
+void GoogleAdsManager::HideBanner()
+{
+    if (bannerView) bannerView->Hide();
+}
+
+void GoogleAdsManager::DestroyBanner()
+{
+    if (!bannerView) return;
+    bannerView->Destroy();
+    bannerView.reset();
+}
 
 void GoogleAdsManager::RequestBanner()
 {
     if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowBanner) return;
-    const std::string unit = Unit(AdFormat::Banner);
-    if (unit.empty())
-    {
-        BannerFallback();
-        return;
-    }
+    const AdsConfigAndroid* c = Config();
+    const std::string unit = !c ? std::string() : LowMemory() ? c->LowBanner : c->BannerID;
+    if (unit.empty()) return BannerFallback();
     ClearMemory();
-    LoadBannerView(AdFormat::Banner, unit, false);
+    CreateBannerView(false, unit, false);
 }
 
 void GoogleAdsManager::RequestSecondBanner()
@@ -182,41 +204,65 @@ void GoogleAdsManager::RequestSecondBanner()
     if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowBanner) return;
     const AdsConfigAndroid* c = Config();
     const std::string unit = c ? c->LowBanner : std::string();
-    if (unit.empty())
-    {
-        BannerFallback();
-        return;
-    }
-    LoadBannerView(AdFormat::Banner, unit, true);
+    if (unit.empty()) return BannerFallback();
+    CreateBannerView(false, unit, true);
 }
 
-void GoogleAdsManager::LoadBannerView(AdFormat format, const std::string& unit, bool secondAttempt)
+void GoogleAdsManager::CreateBannerView(bool native, const std::string& unit, bool secondAttempt)
 {
-    const bool native = format == AdFormat::NativeBanner;
-    Client().DestroyBanner(format);
-    LoadBannerAt(format, unit, native ? BannerPosition::BottomLeft : BannerPosition::Top,
-                 native ? NativeSize() : BannerSize(), [this, native, secondAttempt](bool ok) {
-                     if (!ok)
-                     {
-                         Print("Banner ad failed to load with error: No fill");
-                         if (native)
-                             secondAttempt ? NativeBannerFallback() : RequestSecondNativeBanner();
-                         else
-                             secondAttempt ? BannerFallback() : RequestSecondBanner();
-                         return;
-                     }
-                     Print("Banner ad loaded.");
-                     auto* max = MaxAdsManager::Instance();
-                     if (native)
-                     {
-                         if (max) max->HideNativeBanner();
-                         Analytics("ad_impression_ADMOB_N_Banner");
-                         return;
-                     }
-                     if (max) max->HideBanner();
-                     if (auto* lp = LevelPlayAdsManager::Instance()) lp->HideBanner();
-                     Analytics("ad_impression_ADMOB_Banner");
-                 });
+    auto& view = native ? nativeBanner : bannerView;
+    native ? DestroyNativeBanner() : DestroyBanner();
+    (native ? m_secondNativeBanner : m_secondBanner) = secondAttempt;
+    view = std::make_shared<GoogleBannerView>(Library(), unit, native ? NativeSize() : BannerSize(),
+                                              native ? GoogleAdPosition::BottomLeft : GoogleAdPosition::Top);
+    if (native)
+    {
+        view->OnBannerAdLoaded.Add(this, &GoogleAdsManager::OnNativeBannerLoaded);
+        view->OnBannerAdLoadFailed.Add(this, &GoogleAdsManager::OnNativeBannerLoadFailed);
+    }
+    else
+    {
+        view->OnBannerAdLoaded.Add(this, &GoogleAdsManager::OnBannerLoaded);
+        view->OnBannerAdLoadFailed.Add(this, &GoogleAdsManager::OnBannerLoadFailed);
+    }
+    view->OnAdFullScreenContentOpened.Add(this, &GoogleAdsManager::OnBannerOpened);
+    view->OnAdFullScreenContentClosed.Add(this, &GoogleAdsManager::OnBannerClosed);
+    view->OnAdPaid.Add(this, &GoogleAdsManager::OnBannerPaid);
+    view->LoadAd(CreateAdRequest());
+}
+
+void GoogleAdsManager::OnBannerLoaded()
+{
+    Print("Banner ad loaded.");
+    if (auto* max = MaxAdsManager::Instance()) max->HideBanner();
+    if (auto* lp = LevelPlayAdsManager::Instance()) lp->HideBanner();
+    Analytics("ad_impression_ADMOB_Banner");
+}
+
+void GoogleAdsManager::OnBannerLoadFailed(const std::string& error)
+{
+    Print("Banner ad failed to load with error: " + error);
+    m_secondBanner ? BannerFallback() : RequestSecondBanner();
+}
+
+void GoogleAdsManager::OnNativeBannerLoaded()
+{
+    Print("Banner ad loaded.");
+    if (auto* max = MaxAdsManager::Instance()) max->HideNativeBanner();
+    Analytics("ad_impression_ADMOB_N_Banner");
+}
+
+void GoogleAdsManager::OnNativeBannerLoadFailed(const std::string& error)
+{
+    Print("Banner ad failed to load with error: " + error);
+    m_secondNativeBanner ? NativeBannerFallback() : RequestSecondNativeBanner();
+}
+
+void GoogleAdsManager::OnBannerOpened() { Print("Banner ad opening."); }
+void GoogleAdsManager::OnBannerClosed() { Print("Banner ad closed."); }
+void GoogleAdsManager::OnBannerPaid(const GoogleAdValue& value)
+{
+    Print(PaidText("Banner ad received a paid event.", value));
 }
 
 void GoogleAdsManager::BannerFallback()
@@ -232,28 +278,32 @@ void GoogleAdsManager::BannerFallback()
 
 void GoogleAdsManager::ShowNativeBanner()
 {
-    const auto* ads = Orchestrator();
-    if (ads && ads->NativeBehaviourOnHide == AdsManager::NativeBehavior::HideNative &&
-        Client().HasBanner(AdFormat::NativeBanner))
-        Client().ShowBanner(AdFormat::NativeBanner);
+    const auto* ads = AdsManager::Instance();
+    if (ads && ads->NativeBehaviourOnHide == AdsManager::NativeBehavior::HideNative && nativeBanner)
+        nativeBanner->Show();
     else
         RequestNativeBanner();
 }
 
-void GoogleAdsManager::HideNativeBanner() { Client().HideBanner(AdFormat::NativeBanner); }
-void GoogleAdsManager::DestroyNativeBanner() { Client().DestroyBanner(AdFormat::NativeBanner); }
-bool GoogleAdsManager::NativeStatus() const { return Client().HasBanner(AdFormat::NativeBanner); }
+void GoogleAdsManager::HideNativeBanner()
+{
+    if (nativeBanner) nativeBanner->Hide();
+}
+
+void GoogleAdsManager::DestroyNativeBanner()
+{
+    if (!nativeBanner) return;
+    nativeBanner->Destroy();
+    nativeBanner.reset();
+}
 
 void GoogleAdsManager::RequestNativeBanner()
 {
     if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowNative) return;
-    const std::string unit = Unit(AdFormat::NativeBanner);
-    if (unit.empty())
-    {
-        NativeBannerFallback();
-        return;
-    }
-    LoadBannerView(AdFormat::NativeBanner, unit, false);
+    const AdsConfigAndroid* c = Config();
+    const std::string unit = !c ? std::string() : LowMemory() ? c->LowNativeBanner : c->NativeBanner;
+    if (unit.empty()) return NativeBannerFallback();
+    CreateBannerView(true, unit, false);
 }
 
 void GoogleAdsManager::RequestSecondNativeBanner()
@@ -261,12 +311,8 @@ void GoogleAdsManager::RequestSecondNativeBanner()
     if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowNative) return;
     const AdsConfigAndroid* c = Config();
     const std::string unit = c ? c->LowNativeBanner : std::string();
-    if (unit.empty())
-    {
-        NativeBannerFallback();
-        return;
-    }
-    LoadBannerView(AdFormat::NativeBanner, unit, true);
+    if (unit.empty()) return NativeBannerFallback();
+    CreateBannerView(true, unit, true);
 }
 
 void GoogleAdsManager::NativeBannerFallback()
@@ -280,201 +326,220 @@ void GoogleAdsManager::NativeBannerFallback()
 
 // --- Full-screen formats ---
 
-void GoogleAdsManager::LoadFullScreenAd(AdFormat format, const std::string& unit, const std::string& name,
-                                        std::function<void(bool)> loaded)
+void GoogleAdsManager::LoadFullScreen(AdFormat format, const std::string& unit,
+                                      std::shared_ptr<GoogleFullScreenAd>& slot, std::function<void(bool)> loaded)
 {
-    m_units[format] = unit;
     platform::Ref<GoogleAdsManager> self = this;
-    Client().Load(format, unit, [self, name, loaded](const std::string& error) {
-        if (!self) return;
-        if (error.empty())
-            self->Print(name + " loaded.");
-        else
-            self->Print(name + " failed to load with error: " + error);
-        if (loaded) loaded(error.empty());
-    });
+    auto* slotPtr = &slot;
+    const FullScreenHandlers& handlers = Handlers(format);
+    GoogleFullScreenAd::Load(Library(), format, unit, CreateAdRequest(),
+                             [self, slotPtr, &handlers, loaded](std::shared_ptr<GoogleFullScreenAd> ad,
+                                                                const std::string& error) {
+                                 if (!self) return;
+                                 if (!error.empty())
+                                     self->Print(handlers.loadError + error);
+                                 else if (!ad)
+                                     self->Print(handlers.loadNothing);
+                                 if (!ad)
+                                 {
+                                     if (loaded) loaded(false);
+                                     return;
+                                 }
+                                 self->Print(handlers.loaded);
+                                 *slotPtr = ad;
+                                 if (loaded) loaded(true);
+                                 self->Subscribe(*ad, handlers);
+                             });
 }
 
-void GoogleAdsManager::Show(AdFormat format, Events events)
+void GoogleAdsManager::Subscribe(GoogleFullScreenAd& ad, const FullScreenHandlers& h)
 {
-    auto it = m_units.find(format);
-    if (it == m_units.end()) return;
-    Client().Show(format, it->second, std::move(events));
+    ad.OnAdFullScreenContentOpened.Add(
+        this,
+        [this, &h] {
+            Print(h.opened);
+            h.onOpened(*this);
+            Analytics(h.shown);
+        },
+        &h.opened);
+    ad.OnAdFullScreenContentClosed.Add(
+        this,
+        [this, &h] {
+            Print(h.name + " closed.");
+            h.onClosed(*this);
+            Analytics(h.end);
+        },
+        &h.end);
+    ad.OnAdImpressionRecorded.Add(this, [this, &h] { Print(h.name + " recorded an impression."); }, &h.name);
+    ad.OnAdClicked.Add(this, [this, &h] { Print(h.name + " recorded a click."); }, &h.loaded);
+    ad.OnAdFullScreenContentFailed.Add(
+        this,
+        [this, &h](const std::string& error) {
+            Print(h.name + " failed to show with error: " + error);
+            h.onFailed(*this);
+            Analytics(h.error);
+        },
+        &h.error);
+    ad.OnAdPaid.Add(
+        this, [this, &h](const GoogleAdValue& value) { Print(PaidText(h.name + " received a paid event.", value)); },
+        &h.shown);
+}
+
+const GoogleAdsManager::FullScreenHandlers& GoogleAdsManager::Handlers(AdFormat format)
+{
+    // The ads' subscriptions refer to these for the whole run.
+    static const FullScreenHandlers interstitial{
+        "Interstitial ad failed to load with error: ", "Interstitial ad failed to load.", "Interstitial ad loaded.",
+        "Interstitial ad", "Interstitial ad opening.", "ADMOB_Inter_Shown", "ADMOB_Inter_End", "ADMOB_Inter_Error",
+        [](GoogleAdsManager& g) { g.CanShowAppOpen = false; },
+        [](GoogleAdsManager&) { Reload(); },
+        [](GoogleAdsManager&) { Reload(); }};
+    static const FullScreenHandlers rewarded{
+        "Rewarded ad failed to load with error: ", "Rewarded ad failed to load.", "Rewarded ad loaded.",
+        "Rewarded ad", "Rewarded ad opening.", "ADMOB_Rewarded_Shown", "ADMOB_Rewarded_End", "ADMOB_Reward_Error",
+        [](GoogleAdsManager& g) {
+            g.RewardedLoaded = false;
+            g.CanShowAppOpen = false;
+        },
+        [](GoogleAdsManager& g) {
+            g.RewardedLoaded = false;
+            Reload();
+        },
+        [](GoogleAdsManager& g) {
+            g.RewardedLoaded = false;
+            if (g.rewardCallback) g.rewardCallback(false);
+            Reload();
+        }};
+    static const FullScreenHandlers rewardedInterstitial{
+        "Rewarded intersitial ad failed to load with error: ", "Rewarded intersitial ad failed to load.",
+        "Rewarded interstitial ad loaded.", "Rewarded intersitial ad", "Rewarded intersitial ad opening.",
+        "ADMOB_Rewarded_Shown", "ADMOB_Rewarded_End", "ADMOB_Reward_Error",
+        [](GoogleAdsManager& g) {
+            g.RewardedInterstitialLoaded = false;
+            g.CanShowAppOpen = false;
+        },
+        [](GoogleAdsManager& g) {
+            g.RewardedInterstitialLoaded = false;
+            Reload();
+        },
+        [](GoogleAdsManager& g) {
+            g.RewardedInterstitialLoaded = false;
+            if (g.rewardCallback) g.rewardCallback(false);
+            Reload();
+        }};
+    static const FullScreenHandlers appOpen{
+        "App open ad failed to load with error: ", "App open ad failed to load.",
+        "App Open ad loaded. Please background the app and return.", "App open ad", "App open ad opened.",
+        "ADMOB_AppOpen_Shown", "ADMOB_AppOpen_End", "ADMOB_AppOpen_Error",
+        [](GoogleAdsManager& g) {
+            g.CanShowAppOpen = false;
+            if (g.bannerView) g.bannerView->Hide();
+            if (auto* lp = LevelPlayAdsManager::Instance()) lp->HideBanner();
+            if (auto* max = MaxAdsManager::Instance()) max->HideBanner();
+        },
+        [](GoogleAdsManager&) {
+            Reload();
+            if (auto* ads = AdsManager::Instance()) ads->ShowBanner();
+        },
+        [](GoogleAdsManager&) { Reload(); }};
+    switch (format)
+    {
+    case AdFormat::Rewarded: return rewarded;
+    case AdFormat::RewardedInterstitial: return rewardedInterstitial;
+    case AdFormat::AppOpen: return appOpen;
+    default: return interstitial;
+    }
 }
 
 void GoogleAdsManager::LoadInterstitialAd()
 {
-    const std::string unit = Unit(AdFormat::Interstitial);
+    const AdsConfigAndroid* c = Config();
+    const std::string unit = !c ? std::string() : LowMemory() ? c->LowInterstitialID : c->InterstitialID;
     if (unit.empty())
     {
-        m_units.erase(AdFormat::Interstitial);
+        interstitialAd.reset();
         return;
     }
-    LoadFullScreenAd(AdFormat::Interstitial, unit, "Interstitial ad", {});
+    if (interstitialAd)
+    {
+        interstitialAd->Destroy();
+        interstitialAd.reset();
+    }
+    LoadFullScreen(AdFormat::Interstitial, unit, interstitialAd, {});
 }
 
 bool GoogleAdsManager::isInterstitialLoaded() const
 {
-    auto it = m_units.find(AdFormat::Interstitial);
-    return it != m_units.end() && Ready(AdFormat::Interstitial, it->second);
+    return interstitialAd && interstitialAd->CanShowAd();
 }
 
 void GoogleAdsManager::ShowInterstitialAd()
 {
-    if (!isInterstitialLoaded()) return;
-    platform::Ref<GoogleAdsManager> self = this;
-    Events e;
-    e.opened = [self] {
-        if (!self) return;
-        self->Print("Interstitial ad opening.");
-        self->CanShowAppOpen = false;
-        Analytics("ADMOB_Inter_Shown");
-    };
-    e.impression = [self] { if (self) self->Print("Interstitial ad recorded an impression."); };
-    e.paid = [self](const std::string& currency, int64_t value) {
-        if (self) self->Print(PaidText("Interstitial ad received a paid event.", currency, value));
-    };
-    e.closed = [self] {
-        if (!self) return;
-        self->Print("Interstitial ad closed.");
-        Reload();
-        Analytics("ADMOB_Inter_End");
-    };
-    e.failed = [self](const std::string& error) {
-        if (!self) return;
-        self->Print("Interstitial ad failed to show with error: " + error);
-        Reload();
-        Analytics("ADMOB_Inter_Error");
-    };
-    Show(AdFormat::Interstitial, std::move(e));
+    if (isInterstitialLoaded()) interstitialAd->Show();
 }
 
 void GoogleAdsManager::LoadRewardedAd()
 {
     if (LowMemory()) return;
-    m_units.erase(AdFormat::Rewarded);
-    RewardedLoaded = false;
-    const std::string unit = Unit(AdFormat::Rewarded);
+    rewardedAd.reset();
+    const AdsConfigAndroid* c = Config();
+    const std::string unit = c ? c->RewardedID : std::string();
     if (unit.empty()) return;
-    platform::Ref<GoogleAdsManager> self = this;
-    LoadFullScreenAd(AdFormat::Rewarded, unit, "Rewarded ad", [self](bool ok) {
-        if (self) self->RewardedLoaded = ok;
-    });
+    LoadFullScreen(AdFormat::Rewarded, unit, rewardedAd, [this](bool ok) { RewardedLoaded = ok; });
 }
 
-bool GoogleAdsManager::isRewardedLoaded() const { return RewardedLoaded; }
+void GoogleAdsManager::RewardGranted(const std::string& sentence, double amount)
+{
+    if (rewardCallback) rewardCallback(true);
+    std::ostringstream text;
+    text << sentence << amount;
+    Print(text.str());
+}
 
 void GoogleAdsManager::ShowRewardedAd(std::function<void(bool)> callback)
 {
     if (LowMemory()) return;
     rewardCallback = std::move(callback);
-    if (!RewardedLoaded || !m_units.contains(AdFormat::Rewarded))
+    if (!rewardedAd || !RewardedLoaded)
     {
         if (rewardCallback) rewardCallback(false);
         return;
     }
     platform::Ref<GoogleAdsManager> self = this;
-    Events e;
-    e.opened = [self] {
-        if (!self) return;
-        self->Print("Rewarded ad opening.");
-        self->RewardedLoaded = false;
-        self->CanShowAppOpen = false;
-        Analytics("ADMOB_Rewarded_Shown");
-    };
-    e.impression = [self] { if (self) self->Print("Rewarded ad recorded an impression."); };
-    e.paid = [self](const std::string& currency, int64_t value) {
-        if (self) self->Print(PaidText("Rewarded ad received a paid event.", currency, value));
-    };
-    e.rewarded = [self](double amount) {
-        if (!self) return;
-        if (self->rewardCallback) self->rewardCallback(true);
-        std::ostringstream text;
-        text << "Rewarded ad granted a reward: " << amount;
-        self->Print(text.str());
-    };
-    e.closed = [self] {
-        if (!self) return;
-        self->Print("Rewarded ad closed.");
-        self->RewardedLoaded = false;
-        Reload();
-        Analytics("ADMOB_Rewarded_End");
-    };
-    e.failed = [self](const std::string& error) {
-        if (!self) return;
-        self->Print("Rewarded ad failed to show with error: " + error);
-        self->RewardedLoaded = false;
-        if (self->rewardCallback) self->rewardCallback(false);
-        Reload();
-        Analytics("ADMOB_Reward_Error");
-    };
-    Show(AdFormat::Rewarded, std::move(e));
+    rewardedAd->Show([self](const platform::vendor::GoogleReward& reward) {
+        if (self) self->RewardGranted("Rewarded ad granted a reward: ", reward.Amount);
+    });
 }
 
 void GoogleAdsManager::LoadRewardedInterstitialAd()
 {
     if (LowMemory()) return;
-    m_units.erase(AdFormat::RewardedInterstitial);
-    const std::string unit = Unit(AdFormat::RewardedInterstitial);
+    rewardedInterstitialAd.reset();
+    const AdsConfigAndroid* c = Config();
+    const std::string unit = c ? c->RewardedInterstitial : std::string();
     if (unit.empty())
     {
         RewardedInterstitialLoaded = false;
         return;
     }
-    platform::Ref<GoogleAdsManager> self = this;
-    LoadFullScreenAd(AdFormat::RewardedInterstitial, unit, "Rewarded interstitial ad", [self](bool ok) {
-        if (self) self->RewardedInterstitialLoaded = ok;
-    });
+    LoadFullScreen(AdFormat::RewardedInterstitial, unit, rewardedInterstitialAd,
+                   [this](bool ok) { RewardedInterstitialLoaded = ok; });
 }
-
-bool GoogleAdsManager::isRewardedInterLoaded() const { return RewardedInterstitialLoaded; }
 
 void GoogleAdsManager::ShowRewardedInterstitialAd(std::function<void(bool)> callback)
 {
     if (LowMemory()) return;
     rewardCallback = std::move(callback);
-    if (!RewardedInterstitialLoaded || !m_units.contains(AdFormat::RewardedInterstitial))
+    if (!rewardedInterstitialAd || !RewardedInterstitialLoaded)
     {
         if (rewardCallback) rewardCallback(false);
         Print("Rewarded Interstitial ad is not ready yet.");
         return;
     }
     platform::Ref<GoogleAdsManager> self = this;
-    Events e;
-    e.opened = [self] {
-        if (!self) return;
-        self->Print("Rewarded intersitial ad opening.");
-        self->RewardedInterstitialLoaded = false;
-        self->CanShowAppOpen = false;
-        Analytics("ADMOB_Rewarded_Shown");
-    };
-    e.impression = [self] { if (self) self->Print("Rewarded intersitial ad recorded an impression."); };
-    e.paid = [self](const std::string& currency, int64_t value) {
-        if (self) self->Print(PaidText("Rewarded intersitial ad received a paid event.", currency, value));
-    };
-    e.rewarded = [self](double amount) {
-        if (!self) return;
-        if (self->rewardCallback) self->rewardCallback(true);
-        std::ostringstream text;
-        text << "Rewarded interstitial granded a reward: " << amount;
-        self->Print(text.str());
-    };
-    e.closed = [self] {
-        if (!self) return;
-        self->Print("Rewarded intersitial ad closed.");
-        self->RewardedInterstitialLoaded = false;
-        Reload();
-        Analytics("ADMOB_Rewarded_End");
-    };
-    e.failed = [self](const std::string& error) {
-        if (!self) return;
-        self->Print("Rewarded intersitial ad failed to show with error: " + error);
-        self->RewardedInterstitialLoaded = false;
-        if (self->rewardCallback) self->rewardCallback(false);
-        Reload();
-        Analytics("ADMOB_Reward_Error");
-    };
-    Show(AdFormat::RewardedInterstitial, std::move(e));
+    rewardedInterstitialAd->Show([self](const platform::vendor::GoogleReward& reward) {
+        if (self) self->RewardGranted("Rewarded interstitial granded a reward: ", reward.Amount);
+    });
 }
 
 void GoogleAdsManager::LoadAppOpenAd()
@@ -483,69 +548,29 @@ void GoogleAdsManager::LoadAppOpenAd()
     ClearMemory();
     if (IsAppOpenAdAvailable()) return;
     DestroyAppOpenAd();
-    const std::string unit = Unit(AdFormat::AppOpen);
+    const AdsConfigAndroid* c = Config();
+    const std::string unit = !c ? std::string() : LowMemory() ? c->LowAppOpenID : c->AppOpenID;
     if (unit.empty()) return;
-    platform::Ref<GoogleAdsManager> self = this;
-    m_units[AdFormat::AppOpen] = unit;
-    Client().Load(AdFormat::AppOpen, unit, [self](const std::string& error) {
-        if (!self) return;
-        if (!error.empty())
-        {
-            self->Print("App open ad failed to load with error: " + error);
-            return;
-        }
-        self->Print("App Open ad loaded. Please background the app and return.");
-        self->appOpenExpireTime = Clock::now() + self->APPOPEN_TIMEOUT;
+    LoadFullScreen(AdFormat::AppOpen, unit, appOpenAd, [this](bool ok) {
+        if (ok) appOpenExpireTime = platform::Time::LocalNow() + APPOPEN_TIMEOUT;
     });
 }
 
 bool GoogleAdsManager::IsAppOpenAdAvailable() const
 {
-    auto it = m_units.find(AdFormat::AppOpen);
-    return it != m_units.end() && Ready(AdFormat::AppOpen, it->second) && Clock::now() < appOpenExpireTime;
+    return appOpenAd && appOpenAd->CanShowAd() && platform::Time::LocalNow() < appOpenExpireTime;
 }
 
 void GoogleAdsManager::DestroyAppOpenAd()
 {
-    if (auto it = m_units.find(AdFormat::AppOpen); it != m_units.end())
-    {
-        Client().Discard(AdFormat::AppOpen, it->second);
-        m_units.erase(it);
-    }
+    if (!appOpenAd) return;
+    appOpenAd->Destroy();
+    appOpenAd.reset();
 }
 
 void GoogleAdsManager::ShowAppOpenAd()
 {
     CanShowAppOpen = false;
-    if (!IsAppOpenAdAvailable()) return;
-    platform::Ref<GoogleAdsManager> self = this;
-    Events e;
-    e.opened = [self] {
-        if (!self) return;
-        self->Print("App open ad opened.");
-        self->CanShowAppOpen = false;
-        self->HideBanner();
-        if (auto* lp = LevelPlayAdsManager::Instance()) lp->HideBanner();
-        if (auto* max = MaxAdsManager::Instance()) max->HideBanner();
-        Analytics("ADMOB_AppOpen_Shown");
-    };
-    e.impression = [self] { if (self) self->Print("App open ad recorded an impression."); };
-    e.paid = [self](const std::string& currency, int64_t value) {
-        if (self) self->Print(PaidText("App open ad received a paid event.", currency, value));
-    };
-    e.closed = [self] {
-        if (!self) return;
-        self->Print("App open ad closed.");
-        Reload();
-        if (auto* ads = Orchestrator()) ads->ShowBanner();
-        Analytics("ADMOB_AppOpen_End");
-    };
-    e.failed = [self](const std::string& error) {
-        if (!self) return;
-        self->Print("App open ad failed to show with error: " + error);
-        Reload();
-        Analytics("ADMOB_AppOpen_Error");
-    };
-    Show(AdFormat::AppOpen, std::move(e));
+    if (IsAppOpenAdAvailable()) appOpenAd->Show();
 }
 } // namespace TovikAds

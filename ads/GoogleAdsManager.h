@@ -3,10 +3,12 @@
 // chains, app-open ads on return to the foreground, and the package's app-open permission flag.
 // Low-memory devices use the low units and get no rewarded formats.
 #include "ads/NetworkAdapter.h"
+#include "platform/vendor/GoogleBannerView.h"
+#include "platform/vendor/GoogleFullScreenAd.h"
 
 #include <chrono>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 
 namespace TovikAds
@@ -26,20 +28,28 @@ public:
     bool CanShowAppOpen = true;
     /// The callback of the last rewarded show.
     std::function<void(bool)> rewardCallback;
+    /// The library's banner views (none at first).
+    std::shared_ptr<platform::vendor::GoogleBannerView> bannerView;
+    std::shared_ptr<platform::vendor::GoogleBannerView> nativeBanner;
+    /// The library's loaded ads (none at first).
+    std::shared_ptr<platform::vendor::GoogleFullScreenAd> interstitialAd;
+    std::shared_ptr<platform::vendor::GoogleFullScreenAd> rewardedAd;
+    std::shared_ptr<platform::vendor::GoogleFullScreenAd> rewardedInterstitialAd;
+    std::shared_ptr<platform::vendor::GoogleFullScreenAd> appOpenAd;
     /// A rewarded or rewarded-interstitial ad is loaded and not yet opened.
     bool RewardedLoaded = false;
     bool RewardedInterstitialLoaded = false;
     /// How long a loaded app-open ad may be shown.
     const std::chrono::hours APPOPEN_TIMEOUT{4};
-    /// Load time of the current app-open ad plus APPOPEN_TIMEOUT.
+    /// Local time of the current app-open ad's load plus APPOPEN_TIMEOUT.
     Clock::time_point appOpenExpireTime{};
 
-    GoogleAdsManager();
     /// The registered adapter, else the first active one in the loaded scenes, else nullptr.
     static GoogleAdsManager* Instance();
     void Awake() override;
     /// Full-screen ads pause the app.
     void Start() override;
+    void OnDestroy() override;
 
     // --- Start-up ---
     void Init();
@@ -61,17 +71,17 @@ public:
     void RequestNativeBanner();
     void RequestSecondNativeBanner();
     /// True while a native banner view exists.
-    bool NativeStatus() const;
+    bool NativeStatus() const { return nativeBanner != nullptr; }
 
     // --- Full-screen formats ---
     void LoadInterstitialAd();
     bool isInterstitialLoaded() const;
     void ShowInterstitialAd();
     void LoadRewardedAd();
-    bool isRewardedLoaded() const;
+    bool isRewardedLoaded() const { return RewardedLoaded; }
     void ShowRewardedAd(std::function<void(bool)> callback);
     void LoadRewardedInterstitialAd();
-    bool isRewardedInterLoaded() const;
+    bool isRewardedInterLoaded() const { return RewardedInterstitialLoaded; }
     void ShowRewardedInterstitialAd(std::function<void(bool)> callback);
     void LoadAppOpenAd();
     /// Loaded, showable, and not older than APPOPEN_TIMEOUT.
@@ -82,25 +92,39 @@ public:
     // --- Helpers ---
     /// Writes `text` to the log when DebugMode is on.
     void Print(const std::string& text) const;
+    platform::vendor::GoogleAdRequest CreateAdRequest() const { return {}; }
     void ClearMemory();
 
-    void OnApplicationFocus(bool focus) override;
-
 private:
+    /// The texts and extra steps of one full-screen format's events.
+    struct FullScreenHandlers;
+    static const FullScreenHandlers& Handlers(platform::vendor::AdFormat format);
+
     bool LowMemory() const;
-    std::string Unit(platform::vendor::AdFormat format) const;
-    void LoadFullScreenAd(platform::vendor::AdFormat format, const std::string& unit, const std::string& name,
-                          std::function<void(bool)> loaded);
-    void Show(platform::vendor::AdFormat format, platform::vendor::SandboxAdNetwork::ShowEvents events);
-    void LoadBannerView(platform::vendor::AdFormat format, const std::string& unit, bool secondAttempt);
+    /// Loads into `slot`; `loaded` hears whether an ad came, before its events are subscribed.
+    void LoadFullScreen(platform::vendor::AdFormat format, const std::string& unit,
+                        std::shared_ptr<platform::vendor::GoogleFullScreenAd>& slot, std::function<void(bool)> loaded);
+    void Subscribe(platform::vendor::GoogleFullScreenAd& ad, const FullScreenHandlers& handlers);
+    void RewardGranted(const std::string& sentence, double amount);
+    void CreateBannerView(bool native, const std::string& unit, bool secondAttempt);
+    void OnAppStateChanged(platform::vendor::GoogleAppState state);
     /// 0.1 s later: the view goes and LevelPlay is asked.
     void BannerFallback();
     /// 0.1 s later: the view goes and MAX is asked when it has an MREC unit.
     void NativeBannerFallback();
 
-    bool m_watchingAppState = false;
-    // The unit each full-screen format was last loaded with, which a show uses; empty: no ad object.
-    std::map<platform::vendor::AdFormat, std::string> m_units;
+    // --- Banner view handlers ---
+    void OnBannerLoaded();
+    void OnBannerLoadFailed(const std::string& error);
+    void OnNativeBannerLoaded();
+    void OnNativeBannerLoadFailed(const std::string& error);
+    void OnBannerOpened();
+    void OnBannerClosed();
+    void OnBannerPaid(const platform::vendor::GoogleAdValue& value);
+
+    bool m_secondBanner = false;
+    bool m_secondNativeBanner = false;
+    int m_appStateSubscription = 0;
     static inline platform::Ref<GoogleAdsManager> _Instance;
 };
 } // namespace TovikAds

@@ -6,36 +6,44 @@
 #include "ads/GoogleAdsManager.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/NativeAdsManager.h"
-#include "platform/runtime/Application.h"
 #include "platform/runtime/Log.h"
+#include "platform/vendor/AdSandbox.h"
 
 namespace TovikAds
 {
-using platform::vendor::AdFormat;
-using platform::vendor::BannerPosition;
+using platform::vendor::LevelPlayAdInfo;
+using platform::vendor::LevelPlayBannerSize;
+using platform::vendor::LevelPlayError;
+using platform::vendor::LevelPlayImpressionData;
+using platform::vendor::LevelPlayPlacement;
 
 namespace
 {
 // [Units: s, real time] Before the banner chain moves on to MAX.
 constexpr double kChainDelay = 0.1;
-// The library serves one ad of each format; the app key selects them.
-constexpr const char* kPlacementInterstitial = "DefaultInterstitial";
-constexpr const char* kPlacementRewarded = "DefaultRewardedVideo";
-constexpr const char* kPlacementBanner = "DefaultBanner";
+
+platform::vendor::SandboxLevelPlay& Library()
+{
+    return platform::vendor::AdSandbox::Get().LevelPlay();
+}
 
 void Reload()
 {
     if (auto* ads = AdsManager::Instance()) ads->LoadAd();
 }
 
-bool Keyed()
+std::string Described(const LevelPlayError& e)
 {
-    const AdsConfigAndroid* c = NetworkAdapter::Config();
-    return c && !c->LevelPlayKey.empty();
+    return "code " + std::to_string(e.Code) + ", " + e.Description;
+}
+
+template <class Event, class C, class Fn>
+void Resubscribe(Event& event, C* owner, Fn fn)
+{
+    event.Remove(owner, fn);
+    event.Add(owner, fn);
 }
 } // namespace
-
-LevelPlayAdsManager::LevelPlayAdsManager() : NetworkAdapter("I", "LevelPlay") {}
 
 void LevelPlayAdsManager::Awake()
 {
@@ -52,109 +60,98 @@ void LevelPlayAdsManager::AppOpenState(bool status)
     if (auto* google = GoogleAdsManager::Instance()) google->CanShowAppOpen = status;
 }
 
+void LevelPlayAdsManager::LoadDebugger()
+{
+    Library().LaunchTestSuite();
+}
+
 void LevelPlayAdsManager::Init()
 {
-    if (!Keyed()) return;
-    Client().pauseAppWhileFullScreen = true;
-    platform::Ref<LevelPlayAdsManager> self = this;
-    Client().Initialize([self] {
-        if (!self) return;
-        self->Client().pauseAppWhileFullScreen = true;
-        self->Logger("LevelPlay initialization completed");
-        Reload();
-    });
+    Library().SetMetaData("is_test_suite", "enable");
+    Resubscribe(Library().OnSdkInitializationCompletedEvent, this, &LevelPlayAdsManager::OnInitCompleted);
+    Library().ValidateIntegration();
+    const AdsConfigAndroid* c = Config();
+    Library().Init(c ? c->LevelPlayKey : std::string());
+    ResubscribeBanner();
+    ResubscribeImpressions();
+    Library().SetPauseGame(true);
 }
 
-void LevelPlayAdsManager::LoadInterstitial()
+void LevelPlayAdsManager::OnInitCompleted()
 {
-    platform::Ref<LevelPlayAdsManager> self = this;
-    Client().Load(AdFormat::Interstitial, Keyed() ? kPlacementInterstitial : "", [self](const std::string& error) {
-        if (self) self->Logger(error.empty() ? "Interstitial ad ready" : "Interstitial ad load failed: " + error);
-    });
+    Library().SetPauseGame(true);
+    Logger("LevelPlay initialization completed");
+    Reload();
 }
 
-bool LevelPlayAdsManager::isInterstitialLoaded() const { return Ready(AdFormat::Interstitial, kPlacementInterstitial); }
-
-void LevelPlayAdsManager::ShowInterstitialAd()
+void LevelPlayAdsManager::ResubscribeBanner()
 {
-    if (!isInterstitialLoaded()) return;
-    platform::Ref<LevelPlayAdsManager> self = this;
-    platform::vendor::SandboxAdNetwork::ShowEvents e;
-    e.opened = [self] {
-        if (!self) return;
-        self->Logger("Interstitial ad opened: shown successfully");
-        Analytics("IS_Inter_Shown");
-    };
-    e.failed = [self](const std::string& error) {
-        if (!self) return;
-        self->Logger("Interstitial ad show failed: " + error);
-        Reload();
-        Analytics("IS_Inter_Error");
-    };
-    e.closed = [self] {
-        if (!self) return;
-        Reload();
-        Analytics("IS_Inter_End");
-    };
-    Client().Show(AdFormat::Interstitial, kPlacementInterstitial, std::move(e));
+    auto& l = Library();
+    Resubscribe(l.BannerOnAdLoadedEvent, this, &LevelPlayAdsManager::BannerOnAdLoaded);
+    Resubscribe(l.BannerOnAdLoadFailedEvent, this, &LevelPlayAdsManager::BannerOnAdLoadFailed);
+    Resubscribe(l.BannerOnAdClickedEvent, this, &LevelPlayAdsManager::BannerOnAdClicked);
+    Resubscribe(l.BannerOnAdScreenPresentedEvent, this, &LevelPlayAdsManager::BannerOnAdScreenPresented);
+    Resubscribe(l.BannerOnAdScreenDismissedEvent, this, &LevelPlayAdsManager::BannerOnAdScreenDismissed);
+    Resubscribe(l.BannerOnAdLeftApplicationEvent, this, &LevelPlayAdsManager::BannerOnAdLeftApplication);
 }
 
-void LevelPlayAdsManager::LoadRewarded()
+void LevelPlayAdsManager::ResubscribeInterstitial()
 {
-    Client().Load(AdFormat::Rewarded, Keyed() ? kPlacementRewarded : "", {});
+    auto& l = Library();
+    Resubscribe(l.InterstitialOnAdReadyEvent, this, &LevelPlayAdsManager::InterstitialOnAdReady);
+    Resubscribe(l.InterstitialOnAdLoadFailedEvent, this, &LevelPlayAdsManager::InterstitialOnAdLoadFailed);
+    Resubscribe(l.InterstitialOnAdOpenedEvent, this, &LevelPlayAdsManager::InterstitialOnAdOpened);
+    Resubscribe(l.InterstitialOnAdClickedEvent, this, &LevelPlayAdsManager::InterstitialOnAdClicked);
+    Resubscribe(l.InterstitialOnAdShowFailedEvent, this, &LevelPlayAdsManager::InterstitialOnAdShowFailed);
+    Resubscribe(l.InterstitialOnAdClosedEvent, this, &LevelPlayAdsManager::InterstitialOnAdClosed);
+    Resubscribe(l.InterstitialOnAdShowSucceededEvent, this, &LevelPlayAdsManager::InterstitialOnAdShowSucceeded);
 }
 
-bool LevelPlayAdsManager::isRewardedLoaded() const { return Ready(AdFormat::Rewarded, kPlacementRewarded); }
-
-void LevelPlayAdsManager::ShowRewardedAd(std::function<void(bool)> callback)
+void LevelPlayAdsManager::ResubscribeRewarded()
 {
-    if (!isRewardedLoaded()) return;
-    rewardCallback = std::move(callback);
-    platform::Ref<LevelPlayAdsManager> self = this;
-    platform::vendor::SandboxAdNetwork::ShowEvents e;
-    e.opened = [self] {
-        if (self) Analytics("IS_Rewarded_Shown");
-    };
-    e.rewarded = [self](double) {
-        if (self && self->rewardCallback) self->rewardCallback(true);
-    };
-    e.closed = [self] {
-        if (!self) return;
-        Reload();
-        Analytics("IS_Rewarded_End");
-    };
-    e.failed = [self](const std::string&) {
-        if (!self) return;
-        Reload();
-        if (self->rewardCallback) self->rewardCallback(false);
-        Analytics("IS_Rewarded_Error");
-    };
-    Client().Show(AdFormat::Rewarded, kPlacementRewarded, std::move(e));
+    auto& l = Library();
+    Resubscribe(l.RewardedVideoOnAdReadyEvent, this, &LevelPlayAdsManager::RewardedOnAdReady);
+    Resubscribe(l.RewardedVideoOnAdLoadFailedEvent, this, &LevelPlayAdsManager::RewardedOnAdLoadFailed);
+    Resubscribe(l.RewardedVideoOnAdOpenedEvent, this, &LevelPlayAdsManager::RewardedOnAdOpened);
+    Resubscribe(l.RewardedVideoOnAdClickedEvent, this, &LevelPlayAdsManager::RewardedOnAdClicked);
+    Resubscribe(l.RewardedVideoOnAdClosedEvent, this, &LevelPlayAdsManager::RewardedOnAdClosed);
+    Resubscribe(l.RewardedVideoOnAdRewardedEvent, this, &LevelPlayAdsManager::RewardedOnAdRewarded);
+    Resubscribe(l.RewardedVideoOnAdShowFailedEvent, this, &LevelPlayAdsManager::RewardedOnAdShowFailed);
 }
+
+void LevelPlayAdsManager::ResubscribeImpressions()
+{
+    Resubscribe(Library().ImpressionDataReadyEvent, this, &LevelPlayAdsManager::ImpressionDataReady);
+}
+
+// --- Banner ---
 
 void LevelPlayAdsManager::ShowBanner()
 {
     if (const auto* native = NativeAdsManager::Instance(); native && !native->CanShowBanner) return;
     HideBanner();
+    ResubscribeBanner();
+    ResubscribeImpressions();
     const auto* ads = AdsManager::Instance();
-    const auto banner = ads ? ads->Banner : AdsManager::BannerType::SmallBanner;
-    if (banner == AdsManager::BannerType::None) return;
-    const bool tablet = DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet;
-    const platform::Vector2 size = banner == AdsManager::BannerType::LargeBanner
-                                       ? platform::Vector2{static_cast<float>(platform::Screen::Width()) / 2, 50}
-                                   : tablet ? platform::Vector2{468, 90}
-                                            : platform::Vector2{320, 50};
-    LoadBannerAt(AdFormat::Banner, Keyed() ? kPlacementBanner : "", BannerPosition::Top, size, [this](bool ok) {
-        if (!ok)
-        {
-            Logger("Banner ad load failed");
-            return BannerFallback();
-        }
-        Logger("Banner ad loaded");
-        if (auto* google = GoogleAdsManager::Instance()) google->HideBanner();
-        if (auto* max = MaxAdsManager::Instance()) max->HideBanner();
-        Analytics("ad_impression_IS_Banner");
-    });
+    const auto banner = ads ? ads->Banner : AdsManager::BannerType::None;
+    if (banner == AdsManager::BannerType::SmallBanner)
+    {
+        const bool tablet = DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet;
+        Library().LoadBanner(tablet ? LevelPlayBannerSize::Custom(468, 90) : LevelPlayBannerSize::Banner(),
+                             platform::vendor::LevelPlayBannerPosition::Top);
+    }
+    else if (banner == AdsManager::BannerType::LargeBanner)
+    {
+        LevelPlayBannerSize size = LevelPlayBannerSize::Smart();
+        size.Adaptive = true;
+        size.Width = -1;
+        Library().LoadBanner(size, platform::vendor::LevelPlayBannerPosition::Top);
+    }
+}
+
+void LevelPlayAdsManager::HideBanner()
+{
+    Library().DestroyBanner();
 }
 
 void LevelPlayAdsManager::BannerFallback()
@@ -165,8 +162,111 @@ void LevelPlayAdsManager::BannerFallback()
     });
 }
 
-void LevelPlayAdsManager::HideBanner()
+void LevelPlayAdsManager::BannerOnAdLoaded(const LevelPlayAdInfo&)
 {
-    Client().DestroyBanner(AdFormat::Banner);
+    Logger("Banner ad loaded");
+    if (auto* google = GoogleAdsManager::Instance()) google->HideBanner();
+    if (auto* max = MaxAdsManager::Instance()) max->HideBanner();
+    Analytics("ad_impression_IS_Banner");
 }
+
+void LevelPlayAdsManager::BannerOnAdLoadFailed(const LevelPlayError& error)
+{
+    Logger("Banner ad failed to load: " + Described(error));
+    BannerFallback();
+}
+
+void LevelPlayAdsManager::BannerOnAdClicked(const LevelPlayAdInfo&) { Logger("Banner ad clicked"); }
+void LevelPlayAdsManager::BannerOnAdScreenPresented(const LevelPlayAdInfo&) { Logger("Banner ad screen presented"); }
+void LevelPlayAdsManager::BannerOnAdScreenDismissed(const LevelPlayAdInfo&) { Logger("Banner ad screen dismissed"); }
+void LevelPlayAdsManager::BannerOnAdLeftApplication(const LevelPlayAdInfo&) { Logger("Banner ad left the application"); }
+
+// --- Interstitial ---
+
+void LevelPlayAdsManager::LoadInterstitial()
+{
+    ResubscribeInterstitial();
+    ResubscribeImpressions();
+    Library().LoadInterstitial();
+}
+
+bool LevelPlayAdsManager::isInterstitialLoaded() const { return Library().IsInterstitialReady(); }
+
+void LevelPlayAdsManager::ShowInterstitialAd()
+{
+    if (isInterstitialLoaded()) Library().ShowInterstitial();
+}
+
+void LevelPlayAdsManager::InterstitialOnAdReady(const LevelPlayAdInfo&) { Logger("Interstitial ad ready"); }
+
+void LevelPlayAdsManager::InterstitialOnAdLoadFailed(const LevelPlayError& error)
+{
+    Logger("Interstitial ad failed to load: " + Described(error));
+}
+
+void LevelPlayAdsManager::InterstitialOnAdOpened(const LevelPlayAdInfo&)
+{
+    Logger("Interstitial ad opened: shown successfully");
+    Analytics("IS_Inter_Shown");
+}
+
+void LevelPlayAdsManager::InterstitialOnAdClicked(const LevelPlayAdInfo&) { Logger("Interstitial ad clicked"); }
+
+void LevelPlayAdsManager::InterstitialOnAdShowFailed(const LevelPlayError& error, const LevelPlayAdInfo&)
+{
+    Logger("Interstitial ad failed to show: " + Described(error));
+    Reload();
+    Analytics("IS_Inter_Error");
+}
+
+void LevelPlayAdsManager::InterstitialOnAdClosed(const LevelPlayAdInfo&)
+{
+    Reload();
+    Analytics("IS_Inter_End");
+}
+
+void LevelPlayAdsManager::InterstitialOnAdShowSucceeded(const LevelPlayAdInfo&) {}
+
+// --- Rewarded ---
+
+void LevelPlayAdsManager::LoadRewarded()
+{
+    ResubscribeRewarded();
+    ResubscribeImpressions();
+    Library().LoadRewardedVideo();
+}
+
+bool LevelPlayAdsManager::isRewardedLoaded() const { return Library().IsRewardedVideoAvailable(); }
+
+void LevelPlayAdsManager::ShowRewardedAd(std::function<void(bool)> callback)
+{
+    if (!isRewardedLoaded()) return;
+    rewardCallback = std::move(callback);
+    Library().ShowRewardedVideo();
+}
+
+void LevelPlayAdsManager::RewardedOnAdReady(const LevelPlayAdInfo&) {}
+void LevelPlayAdsManager::RewardedOnAdLoadFailed(const LevelPlayError&) {}
+void LevelPlayAdsManager::RewardedOnAdClicked(const LevelPlayPlacement&, const LevelPlayAdInfo&) {}
+void LevelPlayAdsManager::RewardedOnAdOpened(const LevelPlayAdInfo&) { Analytics("IS_Rewarded_Shown"); }
+
+void LevelPlayAdsManager::RewardedOnAdClosed(const LevelPlayAdInfo&)
+{
+    Reload();
+    Analytics("IS_Rewarded_End");
+}
+
+void LevelPlayAdsManager::RewardedOnAdRewarded(const LevelPlayPlacement&, const LevelPlayAdInfo&)
+{
+    if (rewardCallback) rewardCallback(true);
+}
+
+void LevelPlayAdsManager::RewardedOnAdShowFailed(const LevelPlayError&, const LevelPlayAdInfo&)
+{
+    Reload();
+    if (rewardCallback) rewardCallback(false);
+    Analytics("IS_Rewarded_Error");
+}
+
+void LevelPlayAdsManager::ImpressionDataReady(const LevelPlayImpressionData&) {}
 } // namespace TovikAds

@@ -3,6 +3,7 @@
 // chain, one of each at a time and addressed without unit IDs. Memory does not matter to it; its
 // initialisation ends with a reload.
 #include "ads/NetworkAdapter.h"
+#include "platform/vendor/SandboxLevelPlay.h"
 
 #include <functional>
 #include <string>
@@ -19,7 +20,6 @@ public:
     /// The callback of the last rewarded show.
     std::function<void(bool)> rewardCallback;
 
-    LevelPlayAdsManager();
     /// The recorded adapter only; the scene is not searched.
     static LevelPlayAdsManager* Instance() { return _Instance.Get(); }
     void Awake() override;
@@ -29,6 +29,8 @@ public:
     void Logger(const std::string& text) const;
     /// Writes the Google adapter's CanShowAppOpen.
     void AppOpenState(bool status);
+    /// Opens the library's test suite.
+    void LoadDebugger();
 
     void LoadInterstitial();
     bool isInterstitialLoaded() const;
@@ -44,7 +46,42 @@ public:
     void HideBanner();
 
 private:
+    /// Each handler of the group exactly once: unsubscribed, then subscribed again.
+    void ResubscribeBanner();
+    void ResubscribeInterstitial();
+    void ResubscribeRewarded();
+    void ResubscribeImpressions();
     void BannerFallback();
+
+    void OnInitCompleted();
+    // --- Banner ---
+    void BannerOnAdLoaded(const platform::vendor::LevelPlayAdInfo& info);
+    void BannerOnAdLoadFailed(const platform::vendor::LevelPlayError& error);
+    void BannerOnAdClicked(const platform::vendor::LevelPlayAdInfo& info);
+    void BannerOnAdScreenPresented(const platform::vendor::LevelPlayAdInfo& info);
+    void BannerOnAdScreenDismissed(const platform::vendor::LevelPlayAdInfo& info);
+    void BannerOnAdLeftApplication(const platform::vendor::LevelPlayAdInfo& info);
+    // --- Interstitial ---
+    void InterstitialOnAdReady(const platform::vendor::LevelPlayAdInfo& info);
+    void InterstitialOnAdLoadFailed(const platform::vendor::LevelPlayError& error);
+    void InterstitialOnAdOpened(const platform::vendor::LevelPlayAdInfo& info);
+    void InterstitialOnAdClicked(const platform::vendor::LevelPlayAdInfo& info);
+    void InterstitialOnAdShowFailed(const platform::vendor::LevelPlayError& error,
+                                    const platform::vendor::LevelPlayAdInfo& info);
+    void InterstitialOnAdClosed(const platform::vendor::LevelPlayAdInfo& info);
+    void InterstitialOnAdShowSucceeded(const platform::vendor::LevelPlayAdInfo& info);
+    // --- Rewarded ---
+    void RewardedOnAdReady(const platform::vendor::LevelPlayAdInfo& info);
+    void RewardedOnAdLoadFailed(const platform::vendor::LevelPlayError& error);
+    void RewardedOnAdOpened(const platform::vendor::LevelPlayAdInfo& info);
+    void RewardedOnAdClicked(const platform::vendor::LevelPlayPlacement& placement,
+                             const platform::vendor::LevelPlayAdInfo& info);
+    void RewardedOnAdClosed(const platform::vendor::LevelPlayAdInfo& info);
+    void RewardedOnAdRewarded(const platform::vendor::LevelPlayPlacement& placement,
+                              const platform::vendor::LevelPlayAdInfo& info);
+    void RewardedOnAdShowFailed(const platform::vendor::LevelPlayError& error,
+                                const platform::vendor::LevelPlayAdInfo& info);
+    void ImpressionDataReady(const platform::vendor::LevelPlayImpressionData& data);
 
     static inline platform::Ref<LevelPlayAdsManager> _Instance;
 };

@@ -9,16 +9,24 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
+#include "platform/vendor/AdSandbox.h"
 
 namespace TovikAds
 {
-using platform::vendor::AdFormat;
-using platform::vendor::BannerPosition;
+using platform::vendor::MaxAdInfo;
+using platform::vendor::MaxErrorInfo;
+using platform::vendor::MaxReward;
+using platform::vendor::MaxViewPosition;
 
 namespace
 {
 // [Units: s, real time] Before a chain gives up.
 constexpr double kChainDelay = 0.1;
+
+platform::vendor::SandboxMax& Library()
+{
+    return platform::vendor::AdSandbox::Get().Max();
+}
 
 void Reload()
 {
@@ -29,17 +37,7 @@ void SetCanShowAppOpen(bool value)
 {
     if (auto* google = GoogleAdsManager::Instance()) google->CanShowAppOpen = value;
 }
-
-platform::Vector2 BannerSize()
-{
-    const auto* ads = AdsManager::Instance();
-    if (ads && ads->Banner == AdsManager::BannerType::LargeBanner)
-        return {static_cast<float>(platform::Screen::Width()), 50};
-    return {DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet ? 468.0f : 320.0f, 50};
-}
 } // namespace
-
-MaxAdsManager::MaxAdsManager() : NetworkAdapter("M", "MAX") {}
 
 MaxAdsManager* MaxAdsManager::Instance()
 {
@@ -69,6 +67,11 @@ void MaxAdsManager::AppOpenState(bool status)
     SetCanShowAppOpen(status);
 }
 
+void MaxAdsManager::OpenDebugger()
+{
+    Library().ShowMediationDebugger();
+}
+
 void MaxAdsManager::GetIds()
 {
     const AdsConfigAndroid* c = Config();
@@ -84,29 +87,91 @@ void MaxAdsManager::Init()
 {
     if (!HaveMemory()) return;
     GetIds();
-    platform::Ref<MaxAdsManager> self = this;
-    Client().Initialize([self] {
-        if (!self) return;
-        self->InitializeAppOpen();
-        self->InitializeInterstitialAds();
-        self->InitializeRewardedAds();
-        self->InitializeBannerAds();
-        self->InitializeMRECAds();
-    });
+    Library().OnSdkInitializedEvent.Remove(this, &MaxAdsManager::OnSdkInitialized);
+    Library().OnSdkInitializedEvent.Add(this, &MaxAdsManager::OnSdkInitialized);
+    const AdsConfigAndroid* c = Config();
+    Library().SetSdkKey(c ? c->AppLovinSDKKey : std::string());
+    Library().InitializeSdk();
     Logger("Initializing");
 }
 
+void MaxAdsManager::OnSdkInitialized()
+{
+    InitializeAppOpen();
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    InitializeBannerAds();
+    InitializeMRECAds();
+}
+
 // The format handlers exist from here on: results of earlier loads go unobserved.
+void MaxAdsManager::SubscribeFullScreen(platform::vendor::SandboxMax::FullScreenEvents& e, std::string loadedText,
+                                        std::string shown, std::string end, std::string error, bool rewarded)
+{
+    // Each event's own address keys its handler, so a second initialisation replaces the first's.
+    auto keyed = [this](auto& event, auto handler) {
+        event.template Remove<MaxAdsManager>(this, &event);
+        event.Add(this, std::move(handler), &event);
+    };
+    keyed(e.OnAdLoadedEvent, [this, loadedText](const std::string&, const MaxAdInfo&) { Logger(loadedText); });
+    keyed(e.OnAdLoadFailedEvent, [this](const std::string&, const MaxErrorInfo& err) { Logger(err.Message); });
+    keyed(e.OnAdDisplayedEvent, [shown](const std::string&, const MaxAdInfo&) {
+        SetCanShowAppOpen(false);
+        Analytics(shown);
+    });
+    keyed(e.OnAdDisplayFailedEvent, [this, error, rewarded](const std::string&, const MaxErrorInfo&, const MaxAdInfo&) {
+        Reload();
+        if (rewarded && rewardCallback) rewardCallback(false);
+        Analytics(error);
+    });
+    keyed(e.OnAdHiddenEvent, [end](const std::string&, const MaxAdInfo&) {
+        Reload();
+        Analytics(end);
+    });
+    if (rewarded)
+        keyed(e.OnAdReceivedRewardEvent, [this](const std::string&, const MaxReward&, const MaxAdInfo&) {
+            if (rewardCallback) rewardCallback(true);
+        });
+}
+
 void MaxAdsManager::InitializeAppOpen()
 {
-    m_formatsReady = true;
+    SubscribeFullScreen(Library().AppOpen, "Loaded AppOpen", "MAX_AppOpen_Shown", "MAX_AppOpen_End", "MAX_AppOpen_Error",
+                        false);
     LoadAppOpenAd();
 }
 
-void MaxAdsManager::InitializeInterstitialAds() { LoadInterstitial(); }
-void MaxAdsManager::InitializeRewardedAds() { LoadRewardedAd(); }
-void MaxAdsManager::InitializeBannerAds() {}
-void MaxAdsManager::InitializeMRECAds() {}
+void MaxAdsManager::InitializeInterstitialAds()
+{
+    SubscribeFullScreen(Library().Interstitial, "Loaded Inter", "MAX_Inter_Shown", "MAX_Inter_End", "MAX_Inter_Error",
+                        false);
+    LoadInterstitial();
+}
+
+void MaxAdsManager::InitializeRewardedAds()
+{
+    SubscribeFullScreen(Library().Rewarded, "Loaded Rewarded", "MAX_Rewarded_Shown", "MAX_Rewarded_End",
+                        "MAX_Rewarded_Error", true);
+    LoadRewardedAd();
+}
+
+void MaxAdsManager::InitializeBannerAds()
+{
+    auto& e = Library().Banner;
+    e.OnAdLoadedEvent.Remove(this, &MaxAdsManager::OnBannerLoaded);
+    e.OnAdLoadedEvent.Add(this, &MaxAdsManager::OnBannerLoaded);
+    e.OnAdLoadFailedEvent.Remove(this, &MaxAdsManager::OnBannerLoadFailed);
+    e.OnAdLoadFailedEvent.Add(this, &MaxAdsManager::OnBannerLoadFailed);
+}
+
+void MaxAdsManager::InitializeMRECAds()
+{
+    auto& e = Library().MRec;
+    e.OnAdLoadedEvent.Remove(this, &MaxAdsManager::OnMRecLoaded);
+    e.OnAdLoadedEvent.Add(this, &MaxAdsManager::OnMRecLoaded);
+    e.OnAdLoadFailedEvent.Remove(this, &MaxAdsManager::OnMRecLoadFailed);
+    e.OnAdLoadFailedEvent.Add(this, &MaxAdsManager::OnMRecLoadFailed);
+}
 
 // --- Full-screen formats ---
 
@@ -114,83 +179,32 @@ void MaxAdsManager::LoadInterstitial()
 {
     if (!HaveMemory()) return;
     GetIds();
-    if (adUnitId.empty() || Ready(AdFormat::Interstitial, adUnitId)) return;
-    platform::Ref<MaxAdsManager> self = this;
-    Client().Load(AdFormat::Interstitial, adUnitId, [self](const std::string& error) {
-        if (self && self->m_formatsReady) self->Logger(error.empty() ? "Loaded Inter" : error);
-    });
+    if (!adUnitId.empty() && !Library().IsInterstitialReady(adUnitId)) Library().LoadInterstitial(adUnitId);
 }
 
 bool MaxAdsManager::isInterstitialLoaded() const
 {
-    return HaveMemory() && Ready(AdFormat::Interstitial, adUnitId);
-}
-
-void MaxAdsManager::LoadRewardedAd()
-{
-    if (!HaveMemory()) return;
-    GetIds();
-    if (RewardedadUnitId.empty() || Ready(AdFormat::Rewarded, RewardedadUnitId)) return;
-    platform::Ref<MaxAdsManager> self = this;
-    Client().Load(AdFormat::Rewarded, RewardedadUnitId, [self](const std::string& error) {
-        if (self && self->m_formatsReady) self->Logger(error.empty() ? "Loaded Rewarded" : error);
-    });
-}
-
-bool MaxAdsManager::isRewardedLoaded() const
-{
-    return HaveMemory() && Ready(AdFormat::Rewarded, RewardedadUnitId);
-}
-
-void MaxAdsManager::LoadAppOpenAd()
-{
-    GetIds();
-    if (AppOpenAdUnitId.empty() || IsAppOpenAdAvailable()) return;
-    platform::Ref<MaxAdsManager> self = this;
-    Client().Load(AdFormat::AppOpen, AppOpenAdUnitId, [self](const std::string& error) {
-        if (self && self->m_formatsReady) self->Logger(error.empty() ? "Loaded AppOpen" : error);
-    });
-}
-
-bool MaxAdsManager::IsAppOpenAdAvailable() const
-{
-    return Ready(AdFormat::AppOpen, AppOpenAdUnitId);
-}
-
-platform::vendor::SandboxAdNetwork::ShowEvents MaxAdsManager::Events(const std::string& shown, const std::string& end,
-                                                                     const std::string& error, bool rewarded)
-{
-    platform::Ref<MaxAdsManager> self = this;
-    platform::vendor::SandboxAdNetwork::ShowEvents e;
-    e.opened = [self, shown] {
-        if (!self) return;
-        SetCanShowAppOpen(false);
-        Analytics(shown);
-    };
-    e.closed = [self, end] {
-        if (!self) return;
-        Reload();
-        Analytics(end);
-    };
-    e.failed = [self, error, rewarded](const std::string&) {
-        if (!self) return;
-        Reload();
-        if (rewarded && self->rewardCallback) self->rewardCallback(false);
-        Analytics(error);
-    };
-    if (rewarded)
-        e.rewarded = [self](double) {
-            if (self && self->rewardCallback) self->rewardCallback(true);
-        };
-    return e;
+    return HaveMemory() && !adUnitId.empty() && Library().IsInterstitialReady(adUnitId);
 }
 
 void MaxAdsManager::ShowInterstitialAd()
 {
     if (!HaveMemory()) return;
     GetIds();
-    if (!isInterstitialLoaded()) return;
-    Client().Show(AdFormat::Interstitial, adUnitId, Events("MAX_Inter_Shown", "MAX_Inter_End", "MAX_Inter_Error", false));
+    if (isInterstitialLoaded()) Library().ShowInterstitial(adUnitId);
+}
+
+void MaxAdsManager::LoadRewardedAd()
+{
+    if (!HaveMemory()) return;
+    GetIds();
+    if (!RewardedadUnitId.empty() && !Library().IsRewardedAdReady(RewardedadUnitId))
+        Library().LoadRewardedAd(RewardedadUnitId);
+}
+
+bool MaxAdsManager::isRewardedLoaded() const
+{
+    return HaveMemory() && !RewardedadUnitId.empty() && Library().IsRewardedAdReady(RewardedadUnitId);
 }
 
 void MaxAdsManager::ShowRewardedAd(std::function<void(bool)> callback)
@@ -198,34 +212,41 @@ void MaxAdsManager::ShowRewardedAd(std::function<void(bool)> callback)
     if (!HaveMemory()) return;
     rewardCallback = std::move(callback);
     GetIds();
-    if (!isRewardedLoaded()) return;
-    Client().Show(AdFormat::Rewarded, RewardedadUnitId,
-                  Events("MAX_Rewarded_Shown", "MAX_Rewarded_End", "MAX_Rewarded_Error", true));
+    if (isRewardedLoaded()) Library().ShowRewardedAd(RewardedadUnitId);
+}
+
+void MaxAdsManager::LoadAppOpenAd()
+{
+    GetIds();
+    if (!AppOpenAdUnitId.empty() && !IsAppOpenAdAvailable()) Library().LoadAppOpenAd(AppOpenAdUnitId);
+}
+
+bool MaxAdsManager::IsAppOpenAdAvailable() const
+{
+    return !AppOpenAdUnitId.empty() && Library().IsAppOpenAdReady(AppOpenAdUnitId);
 }
 
 void MaxAdsManager::ShowAppOpenAd()
 {
     SetCanShowAppOpen(false);
     GetIds();
-    if (!IsAppOpenAdAvailable()) return;
-    Client().Show(AdFormat::AppOpen, AppOpenAdUnitId,
-                  Events("MAX_AppOpen_Shown", "MAX_AppOpen_End", "MAX_AppOpen_Error", false));
+    if (IsAppOpenAdAvailable()) Library().ShowAppOpenAd(AppOpenAdUnitId);
 }
 
 // --- Banner and MREC ---
 
-void MaxAdsManager::EndChain(AdFormat format, std::string event)
+void MaxAdsManager::EndChain(bool native, std::string event)
 {
-    AfterRealtime(kChainDelay, [this, format, event = std::move(event)] {
-        if (format == AdFormat::Banner)
+    AfterRealtime(kChainDelay, [this, native, event = std::move(event)] {
+        if (!native)
         {
             HideBanner();
             Analytics(event);
             return;
         }
         HideNativeBanner();
-        const auto* native = NativeAdsManager::Instance();
-        if (!native || native->CanShowNative) Analytics(event);
+        const auto* nativeAds = NativeAdsManager::Instance();
+        if (!nativeAds || nativeAds->CanShowNative) Analytics(event);
     });
 }
 
@@ -246,27 +267,40 @@ void MaxAdsManager::ShowBanner()
     if (bannerAdUnitId.empty()) return;
     HideBanner();
     GetIds();
-    LoadBannerAt(AdFormat::Banner, bannerAdUnitId, BannerPosition::Top, BannerSize(), [this](bool ok) {
-        if (!ok)
-        {
-            Logger("Banner failed to load");
-            return EndChain(AdFormat::Banner, "Banner_Failed");
-        }
-        Logger("Loaded Banner");
-        if (auto* google = GoogleAdsManager::Instance()) google->HideBanner();
-        if (auto* lp = LevelPlayAdsManager::Instance()) lp->HideBanner();
-        Analytics("ad_impression_MAX_Banner");
-    });
+    Library().CreateBanner(bannerAdUnitId, MaxViewPosition::TopCenter);
+    Library().ShowBanner(bannerAdUnitId);
+    const auto* ads = AdsManager::Instance();
+    const auto banner = ads ? ads->Banner : AdsManager::BannerType::None;
+    if (banner == AdsManager::BannerType::SmallBanner)
+        Library().SetBannerWidth(bannerAdUnitId,
+                                 DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet ? 468.0f : 320.0f);
+    else if (banner == AdsManager::BannerType::LargeBanner)
+        Library().SetBannerWidth(bannerAdUnitId, static_cast<float>(platform::Screen::Width()));
+    Library().StopBannerAutoRefresh(bannerAdUnitId);
 }
 
 void MaxAdsManager::HideBanner()
 {
-    if (HaveMemory() && !bannerAdUnitId.empty()) Client().HideBanner(AdFormat::Banner);
+    if (HaveMemory() && !bannerAdUnitId.empty()) Library().HideBanner(bannerAdUnitId);
 }
 
 void MaxAdsManager::DestroyBanner()
 {
-    if (HaveMemory() && !bannerAdUnitId.empty()) Client().DestroyBanner(AdFormat::Banner);
+    if (HaveMemory() && !bannerAdUnitId.empty()) Library().DestroyBanner(bannerAdUnitId);
+}
+
+void MaxAdsManager::OnBannerLoaded(const std::string&, const MaxAdInfo&)
+{
+    Logger("Loaded Banner");
+    if (auto* google = GoogleAdsManager::Instance()) google->HideBanner();
+    if (auto* lp = LevelPlayAdsManager::Instance()) lp->HideBanner();
+    Analytics("ad_impression_MAX_Banner");
+}
+
+void MaxAdsManager::OnBannerLoadFailed(const std::string&, const MaxErrorInfo& error)
+{
+    Logger(error.Message);
+    EndChain(false, "Banner_Failed");
 }
 
 void MaxAdsManager::ShowNativeBanner()
@@ -275,31 +309,37 @@ void MaxAdsManager::ShowNativeBanner()
     if (mrecAdUnitId.empty()) return;
     GetIds();
     HideNativeBanner();
+    Library().CreateMRec(mrecAdUnitId, MaxViewPosition::CenterLeft);
+    Library().ShowMRec(mrecAdUnitId);
+    Library().StopMRecAutoRefresh(mrecAdUnitId);
     NativeState = true;
-    LoadBannerAt(AdFormat::NativeBanner, mrecAdUnitId, BannerPosition::CenterLeft, {300, 250}, [this](bool ok) {
-        if (!ok)
-        {
-            Logger("MREC failed to load");
-            NativeState = false;
-            return EndChain(AdFormat::NativeBanner, "N_Banner_Failed");
-        }
-        Logger("Loaded MREC");
-        if (auto* google = GoogleAdsManager::Instance()) google->HideNativeBanner();
-        Analytics("ad_impression_MAX_N_Banner");
-    });
 }
 
 void MaxAdsManager::HideNativeBanner()
 {
     if (!HaveMemory() || mrecAdUnitId.empty()) return;
-    Client().HideBanner(AdFormat::NativeBanner);
+    Library().HideMRec(mrecAdUnitId);
     NativeState = false;
 }
 
 void MaxAdsManager::DestroyNativeBanner()
 {
     if (!HaveMemory() || mrecAdUnitId.empty()) return;
-    Client().DestroyBanner(AdFormat::NativeBanner);
+    Library().DestroyMRec(mrecAdUnitId);
     NativeState = false;
+}
+
+void MaxAdsManager::OnMRecLoaded(const std::string&, const MaxAdInfo&)
+{
+    Logger("Loaded MREC");
+    if (auto* google = GoogleAdsManager::Instance()) google->HideNativeBanner();
+    Analytics("ad_impression_MAX_N_Banner");
+}
+
+void MaxAdsManager::OnMRecLoadFailed(const std::string&, const MaxErrorInfo& error)
+{
+    Logger(error.Message);
+    NativeState = false;
+    EndChain(true, "N_Banner_Failed");
 }
 } // namespace TovikAds

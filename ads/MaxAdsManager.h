@@ -3,6 +3,7 @@
 // chain and the medium rectangle (MREC) of the native chain. A low-memory device never initialises
 // it, and nothing is ready there.
 #include "ads/NetworkAdapter.h"
+#include "platform/vendor/SandboxMax.h"
 
 #include <functional>
 #include <string>
@@ -28,7 +29,6 @@ public:
     /// An MREC has been created and shown and not hidden since.
     bool NativeState = false;
 
-    MaxAdsManager();
     /// The registered adapter, else the first active one in the loaded scenes, else nullptr.
     static MaxAdsManager* Instance();
     void Awake() override;
@@ -40,8 +40,10 @@ public:
     void Logger(const std::string& text) const;
     /// Writes the Google adapter's CanShowAppOpen.
     void AppOpenState(bool status);
+    /// Opens the library's mediation debugger.
+    void OpenDebugger();
 
-    // --- Formats, after initialisation ---
+    // --- Formats, after initialisation: each subscribes its handlers ---
     void InitializeAppOpen();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
@@ -74,13 +76,19 @@ public:
 
 private:
     bool HaveMemory() const;
-    platform::vendor::SandboxAdNetwork::ShowEvents Events(const std::string& shown, const std::string& end,
-                                                          const std::string& error, bool rewarded);
-    /// 0.1 s later: the banner of `format` goes and, for the banner or a still-wanted MREC, `event` is
-    /// logged.
-    void EndChain(platform::vendor::AdFormat format, std::string event);
+    /// The four handlers of a full-screen format (subscribed once however often initialisation runs).
+    void SubscribeFullScreen(platform::vendor::SandboxMax::FullScreenEvents& events, std::string loadedText,
+                             std::string shown, std::string end, std::string error, bool rewarded);
+    /// 0.1 s later: the banner of `native` or not goes and, for the banner or a still-wanted MREC,
+    /// `event` is logged.
+    void EndChain(bool native, std::string event);
 
-    bool m_formatsReady = false;
+    void OnSdkInitialized();
+    void OnBannerLoaded(const std::string& unit, const platform::vendor::MaxAdInfo& info);
+    void OnBannerLoadFailed(const std::string& unit, const platform::vendor::MaxErrorInfo& error);
+    void OnMRecLoaded(const std::string& unit, const platform::vendor::MaxAdInfo& info);
+    void OnMRecLoadFailed(const std::string& unit, const platform::vendor::MaxErrorInfo& error);
+
     static inline platform::Ref<MaxAdsManager> _Instance;
 };
 } // namespace TovikAds

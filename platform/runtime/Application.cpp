@@ -79,6 +79,7 @@ AppState& A()
 void BroadcastFocus(bool focused)
 {
     if (!Engine::Exists()) return;
+    for (const auto& system : Engine::Get().Systems()) system->OnApplicationFocus(focused);
     std::vector<Ref<Component>> targets;
     ForEachActiveObject([&](GameObject& g) {
         for (size_t i = 0; i < g.ComponentCount(); ++i)

@@ -32,6 +32,8 @@ public:
     virtual void OnSceneBuilt(Scene) {}
     /// The engine is shutting down; objects are still alive.
     virtual void OnShutdown() {}
+    /// The app went to the background (false) or came back (true), before components hear it.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
 struct EngineConfig

@@ -20,6 +20,18 @@ float UnscaledDeltaTime() { return static_cast<float>(detail::ToSeconds(C().unsc
 double GameTime() { return detail::ToSeconds(C().GameTime()); }
 double UnscaledTime() { return detail::ToSeconds(C().unscaledTime); }
 double RealtimeSinceStartup() { return detail::ToSeconds(C().realtime); }
+std::chrono::system_clock::time_point LocalNow()
+{
+    const detail::Clock& c = C();
+    const auto base = Engine::Get().Deterministic()
+                          ? std::chrono::system_clock::time_point(std::chrono::microseconds(c.realtime))
+                          : std::chrono::system_clock::now();
+    return base + std::chrono::microseconds(c.localStart + c.localSkipped);
+}
+void SkipLocalTime(std::chrono::seconds span)
+{
+    C().localSkipped += std::chrono::duration_cast<std::chrono::microseconds>(std::max(span, std::chrono::seconds(0))).count();
+}
 float TimeScale() { return C().timeScale; }
 void SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
 float FixedDeltaTime() { return C().fixedDeltaTime; }

@@ -1,5 +1,6 @@
 #pragma once
-// Frame time, game time under the time scale, and real time.
+// Frame time, game time under the time scale, real time and the device's local date and time.
+#include <chrono>
 
 namespace platform::Time
 {
@@ -12,6 +13,12 @@ double GameTime();
 double UnscaledTime();
 /// Real seconds since start; virtual in deterministic mode (advances by the unscaled frame time).
 double RealtimeSinceStartup();
+/// The device's local date and time: the system clock, or in deterministic mode a fixed date plus
+/// the virtual real time; both plus whatever SkipLocalTime added.
+std::chrono::system_clock::time_point LocalNow();
+/// Moves the local clock on, as a phone left aside for hours would (tests, development runs).
+/// [Limit: >= 0]
+void SkipLocalTime(std::chrono::seconds span);
 float TimeScale();
 /// [Limit: >= 0] 0 pauses game time and physics.
 void SetTimeScale(float scale);

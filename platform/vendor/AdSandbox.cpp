@@ -3,12 +3,19 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
+#include "platform/vendor/DebugScreenOverlay.h"
 #include "platform/vendor/FullScreenAdOverlay.h"
+#include "platform/vendor/GoogleBannerView.h"
+#include "platform/vendor/GoogleFullScreenAd.h"
 #include "platform/vendor/SandboxAdNetwork.h"
+#include "platform/vendor/SandboxGoogleAds.h"
+#include "platform/vendor/SandboxLevelPlay.h"
+#include "platform/vendor/SandboxMax.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -47,7 +54,25 @@ AdSandbox::AdSandbox() : m_random(Engine::Get().Config().seed * 0x9E3779B97F4A7C
 
 AdSandbox::~AdSandbox()
 {
-    for (auto& w : m_workers) w.join();
+    StopWorker();
+}
+
+SandboxGoogleAds& AdSandbox::Google()
+{
+    if (!m_google) m_google = std::make_unique<SandboxGoogleAds>(*this);
+    return *m_google;
+}
+
+SandboxMax& AdSandbox::Max()
+{
+    if (!m_max) m_max = std::make_unique<SandboxMax>(*this);
+    return *m_max;
+}
+
+SandboxLevelPlay& AdSandbox::LevelPlay()
+{
+    if (!m_levelPlay) m_levelPlay = std::make_unique<SandboxLevelPlay>(*this);
+    return *m_levelPlay;
 }
 
 bool AdSandbox::UsePreset(std::string_view name)
@@ -95,8 +120,6 @@ SandboxAdNetwork& AdSandbox::Network(std::string_view letter, std::string_view d
                                                              std::string(displayName.empty() ? letter : displayName),
                                                              m_profile))
                  .first;
-        // Google's library reports its initialisation from its own thread.
-        if (letter == "A") it->second->callbacksOffMainThread = true;
     }
     return *it->second;
 }
@@ -116,22 +139,83 @@ void AdSandbox::After(double seconds, std::function<void()> fn)
     m_pending.push_back({Now() + std::max(0.0, seconds), m_seq++, std::move(fn)});
 }
 
-void AdSandbox::Open(bool hold, std::unique_ptr<FullScreenAdOverlay> overlay)
+void AdSandbox::Open(std::unique_ptr<FullScreenAdOverlay> overlay)
 {
     m_reserved = false;
     m_fullScreen = std::move(overlay);
-    m_holding = hold;
-    if (hold) Engine::Get().SetHeld(true);
+    m_holding = true;
+    Engine::Get().SetHeld(true);
 }
 
 void AdSandbox::OffMainThread(std::function<void()> fn)
 {
-    m_workers.emplace_back(std::move(fn));
+    std::lock_guard lock(m_workMutex);
+    m_work.push_back(std::move(fn));
+    if (!m_worker.joinable())
+        m_worker = std::thread([this] {
+            std::unique_lock lock(m_workMutex);
+            for (;;)
+            {
+                m_workReady.wait(lock, [this] { return m_stopWorker || !m_work.empty(); });
+                if (m_work.empty()) return;
+                auto job = std::move(m_work.front());
+                m_work.pop_front();
+                m_workerBusy = true;
+                lock.unlock();
+                job();
+                lock.lock();
+                m_workerBusy = false;
+            }
+        });
+    m_workReady.notify_one();
+}
+
+// Finishes the jobs already queued, then ends the thread.
+void AdSandbox::StopWorker()
+{
+    {
+        std::lock_guard lock(m_workMutex);
+        m_stopWorker = true;
+    }
+    m_workReady.notify_one();
+    if (m_worker.joinable()) m_worker.join();
+    m_stopWorker = false;
+}
+
+void AdSandbox::CheckMainThread(std::string_view operation)
+{
+    if (std::this_thread::get_id() == m_mainThread) return;
+    ++m_offMainThreadCalls;
+    std::fprintf(stderr, "Ads sandbox: %.*s called off the main thread\n", static_cast<int>(operation.size()),
+                 operation.data());
+}
+
+void AdSandbox::OpenDebugScreen(const std::string& title, const SandboxAdNetwork& network)
+{
+    std::vector<std::string> lines;
+    for (const auto& [format, unit] : network.Inventory())
+        lines.push_back(std::string(FormatName(format)) + " ready - " + unit);
+    m_debugScreen = std::make_unique<DebugScreenOverlay>(title, lines);
+}
+
+size_t AdSandbox::LiveObjects() const
+{
+    size_t n = m_pending.size() + (m_fullScreen ? 1 : 0) + (m_debugScreen ? 1 : 0);
+    for (const auto& [letter, network] : m_networks) n += network->LiveObjects();
+    n += static_cast<size_t>(GoogleFullScreenAd::Live() + GoogleBannerView::Live());
+    std::lock_guard lock(m_workMutex);
+    return n + m_work.size() + (m_workerBusy ? 1 : 0);
+}
+
+void AdSandbox::OnApplicationFocus(bool focused)
+{
+    if (m_google) m_google->OnApplicationFocus(focused);
 }
 
 void AdSandbox::OnPostLateUpdate()
 {
     const double now = Now();
+    if (m_debugScreen && m_debugScreen->Closed()) m_debugScreen.reset();
     if (m_fullScreen && m_fullScreen->Tick(now))
     {
         m_fullScreen.reset();
@@ -152,11 +236,14 @@ void AdSandbox::OnPostLateUpdate()
 
 void AdSandbox::OnShutdown()
 {
-    for (auto& w : m_workers) w.join();
-    m_workers.clear();
+    StopWorker();
     m_pending.clear();
     m_fullScreen.reset();
+    m_debugScreen.reset();
     m_reserved = false;
+    m_google.reset();
+    m_max.reset();
+    m_levelPlay.reset();
     m_networks.clear();
 }
 std::span<const Phase> AdSandbox::Phases() const

@@ -55,11 +55,7 @@ void SandboxAdNetwork::Initialize(std::function<void()> done)
     m_sandbox.After(0.1, [this, alive = m_alive, done = std::move(done)] {
         if (!*alive) return;
         m_initialized = true;
-        if (!done) return;
-        if (callbacksOffMainThread)
-            m_sandbox.OffMainThread(done);
-        else
-            done();
+        if (done) done();
     });
 }
 
@@ -108,20 +104,26 @@ void SandboxAdNetwork::Show(AdFormat format, const std::string& unit, ShowEvents
     showing.viewerStays = m_sandbox.Random01() < profile.rewardCompletion;
     showing.autoClose = profile.autoClose;
     const double revenue = 0.001 + 0.02 * m_sandbox.Random01();
+    const bool orchestrated = m_sandbox.Rewards().Orchestrating();
     // The opening events reach the game before the ad covers it, as a phone delivers them.
     m_sandbox.Reserve();
-    Deliver([this, events, revenue, showing] {
+    Deliver([this, events, revenue, showing, orchestrated] {
         if (events.opened) events.opened();
         if (events.impression) events.impression();
         if (events.paid) events.paid("USD", static_cast<int64_t>(revenue * 1e6));
-        m_sandbox.Open(pauseAppWhileFullScreen, std::make_unique<FullScreenAdOverlay>(showing, m_sandbox.Now(),
-                                                             [this, alive = m_alive, events](bool earned) {
-                                                                 if (!*alive) return;
-                                                                 Deliver([events, earned] {
-                                                                     if (earned && events.rewarded) events.rewarded(1);
-                                                                     if (events.closed) events.closed();
-                                                                 });
-                                                             }));
+        auto onClosed = [this, alive = m_alive, events, orchestrated](bool earned) {
+            if (!*alive) return;
+            Deliver([this, events, earned, orchestrated] {
+                if (earned)
+                {
+                    m_sandbox.Rewards().BeginReward(orchestrated);
+                    if (events.rewarded) events.rewarded(1);
+                    m_sandbox.Rewards().EndReward();
+                }
+                if (events.closed) events.closed();
+            });
+        };
+        m_sandbox.Open(std::make_unique<FullScreenAdOverlay>(showing, m_sandbox.Now(), std::move(onClosed)));
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Sandbox client of one ad network: initialisation, loads, ready queries, full-screen shows with their
-// lifecycle events, and banners drawn as labelled strips. Outcomes follow the network's profile.
-// Every event reaches the caller on the main thread, while the game is not held.
+// One ad network's side of the sandbox, behind that network's client library: initialisation, fills,
+// the loaded inventory, full-screen shows with their lifecycle events, and banners drawn as labelled
+// strips. Outcomes follow the network's profile. Every event reaches the client on the main thread,
+// while the game is not held. The game talks to the client libraries, never to this.
 #include "platform/runtime/Math.h"
 #include "platform/vendor/AdFormat.h"
 #include "platform/vendor/SandboxProfile.h"
@@ -57,14 +58,8 @@ public:
     const std::string& DisplayName() const { return m_displayName; }
 
     // --- Start-up ---
-    /// `done` comes on the main thread, or on a worker thread when callbacksOffMainThread is set.
+    /// `done` comes on the main thread.
     void Initialize(std::function<void()> done);
-    /// The network's library delivers its initialisation off the main thread.
-    bool callbacksOffMainThread = false;
-    /// Test devices of the last request configuration ("SIMULATOR" for an emulator).
-    std::vector<std::string> testDevices;
-    /// Full-screen ads hold the game while they show (a phone's system does; a false keeps it running).
-    bool pauseAppWhileFullScreen = true;
     bool Initialized() const { return m_initialized; }
     /// Initialisations requested so far.
     int Initializations() const { return m_initializations; }
@@ -75,8 +70,8 @@ public:
     bool IsReady(AdFormat format, const std::string& unit) const;
     /// Forgets the loaded ad of `unit`.
     void Discard(AdFormat format, const std::string& unit);
-    /// Shows the loaded ad of `unit`. Not loaded, another full-screen ad open or a profile failure:
-    /// `failed` comes instead.
+    /// Shows the loaded ad of `unit`; it holds the game while it covers the screen, as a phone's
+    /// system does. Not loaded, another full-screen ad open or a profile failure: `failed` comes instead.
     void Show(AdFormat format, const std::string& unit, ShowEvents events);
 
     // --- Banners and native banners (one of each per network) ---
@@ -92,6 +87,10 @@ public:
     // --- Counters (development panels, tests) ---
     int Loads(AdFormat format) const;
     int Shows(AdFormat format) const;
+    /// Loaded ads and banners this network holds.
+    size_t LiveObjects() const { return m_loaded.size() + m_banners.size(); }
+    /// The units with a loaded ad, for the debugging screens.
+    std::vector<std::pair<AdFormat, std::string>> Inventory() const { return {m_loaded.begin(), m_loaded.end()}; }
 
 private:
     bool Fills();

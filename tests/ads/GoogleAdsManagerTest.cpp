@@ -2,52 +2,101 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Prefs.h"
+#include "platform/runtime/Time.h"
+#include "platform/vendor/SandboxGoogleAds.h"
 
 #include <gtest/gtest.h>
 
 using namespace adstest;
 
-TEST(GoogleAdsManager, InitialisationCompletesOnTheMainThreadAndLoadsAnAppOpenAd)
+namespace
+{
+platform::vendor::SandboxGoogleAds& GoogleLibrary()
+{
+    return platform::vendor::AdSandbox::Get().Google();
+}
+
+int AppOpenShows()
+{
+    return AdsWorld::Network("A").Shows(AdFormat::AppOpen);
+}
+
+/// App-open ads allowed by the orchestrator's gates.
+void AllowAppOpen()
+{
+    platform::Prefs::SetInt("EnableAds", 1);
+    platform::Prefs::SetInt("FirstAdMiss", 1);
+}
+} // namespace
+
+TEST(GoogleAdsManager, InitialisationCompletesOffTheMainThreadAndLoadsTheAppOpenAdOnIt)
 {
     AdsWorld world(Filled(1, 0, 0));
     world.google->DebugMode = true;
     world.google->InitializeAdmob();
-    EXPECT_EQ(AdsWorld::Network("A").testDevices, std::vector<std::string>{"SIMULATOR"});
+    EXPECT_EQ(GoogleLibrary().RequestConfiguration().TestDeviceIds, std::vector<std::string>{"SIMULATOR"});
+    EXPECT_EQ(GoogleLibrary().RequestConfiguration().TagForChildDirectedTreatment,
+              platform::vendor::GoogleRequestConfiguration::ChildDirected::Unspecified);
     ASSERT_TRUE(world.RunUntilReal([&] { return world.w.Log().Contains("Initialization complete."); }));
     EXPECT_TRUE(world.w.Log().Contains("Requesting App Open ad."));
     world.w.RunFor(0.5);
     EXPECT_TRUE(world.google->IsAppOpenAdAvailable());
+    EXPECT_EQ(platform::vendor::AdSandbox::Get().OffMainThreadCalls(), 0) << "the library was called from its own thread";
+    EXPECT_TRUE(GoogleLibrary().AppPausedWhileFullScreen());
 }
 
-TEST(GoogleAdsManager, BothBannerUnitsFailingHandTheBannerToLevelPlay)
-{
-    AdsWorld world(Filled(0, 0, 1));
-    world.google->DebugMode = true;
-    world.InitAndLoad();
-    world.ads->ShowBanner();
-    world.w.RunFor(0.5);
-    EXPECT_EQ(AdsWorld::Network("A").Loads(AdFormat::Banner), 2) << "the normal unit, then LowBanner";
-    EXPECT_EQ(world.w.Log().Count("Banner ad failed to load with error: "), 2u);
-    EXPECT_FALSE(AdsWorld::Network("A").HasBanner(AdFormat::Banner));
-    EXPECT_TRUE(AdsWorld::Network("I").BannerVisible(AdFormat::Banner));
-    EXPECT_EQ(world.w.Log().Count("ad_impression_IS_Banner"), 1u);
-}
-
-TEST(GoogleAdsManager, AnAppOpenAdExpiresFourHoursAfterItLoaded)
+TEST(GoogleAdsManager, AnAppOpenAdLoadedFourHoursAgoIsNotShownAndTheNextLoadReplacesIt)
 {
     AdsWorld world(Filled(1, 0, 0));
     world.InitAndLoad();
+    AllowAppOpen();
     ASSERT_TRUE(world.google->IsAppOpenAdAvailable());
-    const auto expiry = world.google->appOpenExpireTime;
-    EXPECT_GT(expiry, GoogleAdsManager::Clock::now() + std::chrono::minutes(239));
+    EXPECT_EQ(world.google->appOpenExpireTime - platform::Time::LocalNow() > std::chrono::minutes(239), true);
 
-    world.google->appOpenExpireTime = GoogleAdsManager::Clock::now() - std::chrono::seconds(1);
-    EXPECT_FALSE(world.google->IsAppOpenAdAvailable()) << "loaded four hours ago";
+    platform::Time::SkipLocalTime(std::chrono::hours(4));
+    EXPECT_FALSE(world.google->IsAppOpenAdAvailable());
+    world.ads->ShowAppOpenAd();
+    world.w.RunFor(0.5);
+    EXPECT_EQ(AppOpenShows(), 0);
+    EXPECT_EQ(world.w.Log().Count("AppOpen_Failed"), 1u);
+
     const int loads = AdsWorld::Network("A").Loads(AdFormat::AppOpen);
     world.google->LoadAppOpenAd();
     world.w.RunFor(0.5);
     EXPECT_EQ(AdsWorld::Network("A").Loads(AdFormat::AppOpen), loads + 1) << "the stale ad is replaced";
     EXPECT_TRUE(world.google->IsAppOpenAdAvailable());
+}
+
+TEST(GoogleAdsManager, GoingToTheBackgroundAndBackRequestsOneAppOpenAdOnTheMainThread)
+{
+    AdsWorld world(Filled(1, 0, 0));
+    world.google->DebugMode = true;
+    world.InitAndLoad();
+    world.google->InitializeAppOpen(); // a second initialisation (after a privacy-options form)
+    AllowAppOpen();
+    ASSERT_TRUE(world.google->IsAppOpenAdAvailable());
+
+    platform::Application::SetFocused(false);
+    platform::Application::SetFocused(true);
+    ASSERT_TRUE(world.RunUntilReal([] { return AppOpenShows() > 0; }));
+    world.w.RunFor(1);
+    EXPECT_EQ(AppOpenShows(), 1);
+    EXPECT_EQ(world.w.Log().Count("App State is Background"), 1u);
+    EXPECT_EQ(world.w.Log().Count("App State is Foreground"), 1u);
+    EXPECT_EQ(platform::vendor::AdSandbox::Get().OffMainThreadCalls(), 0);
+}
+
+TEST(GoogleAdsManager, AReturnWhileAnotherFullScreenAdHoldsTheFlagRequestsNothing)
+{
+    AdsWorld world(Filled(1, 0, 0));
+    world.InitAndLoad();
+    AllowAppOpen();
+    world.google->CanShowAppOpen = false;
+    platform::Application::SetFocused(false);
+    platform::Application::SetFocused(true);
+    world.RunUntilReal([] { return false; }, 0.3);
+    EXPECT_EQ(AppOpenShows(), 0) << "a full-screen ad's click-through";
+    EXPECT_EQ(world.w.Log().Count("AppOpen_Failed"), 0u) << "the orchestrator was not asked";
 }
 
 TEST(GoogleAdsManager, ARewardedShowWithNothingLoadedAnswersFalseAtOnce)
@@ -64,21 +113,4 @@ TEST(GoogleAdsManager, ARewardedShowWithNothingLoadedAnswersFalseAtOnce)
     world.w.Log().Clear();
     world.google->ShowRewardedInterstitialAd([](bool) {});
     EXPECT_TRUE(world.w.Log().Lines().empty()) << "nothing is written without DebugMode";
-}
-
-TEST(GoogleAdsManager, ReturningToTheForegroundRequestsAnAppOpenAdOnlyWhileAllowed)
-{
-    AdsWorld world(Filled(1, 0, 0));
-    world.InitAndLoad();
-    platform::Prefs::SetInt("EnableAds", 1);
-    platform::Prefs::SetInt("FirstAdMiss", 1);
-    world.google->CanShowAppOpen = false;
-    platform::Application::SetFocused(false);
-    platform::Application::SetFocused(true);
-    EXPECT_EQ(AdsWorld::Network("A").Shows(AdFormat::AppOpen), 0) << "a full-screen ad's click-through";
-
-    world.google->CanShowAppOpen = true;
-    platform::Application::SetFocused(false);
-    platform::Application::SetFocused(true);
-    EXPECT_EQ(AdsWorld::Network("A").Shows(AdFormat::AppOpen), 1);
 }

@@ -27,6 +27,10 @@ struct Clock
     float timeScale = 1, fixedDeltaTime = 0.02f, maximumDeltaTime = 0.333f;
     unsigned long long frameCount = 0;
     bool inFixedStep = false;
+    /// Deterministic runs: the local date at boot, since the epoch. Added to the local clock.
+    Micros localStart = 0;
+    /// Local time skipped ahead (Time::SkipLocalTime).
+    Micros localSkipped = 0;
 
     Micros FixedStep() const { return std::max<Micros>(1, ToMicros(fixedDeltaTime)); }
     /// Game time as code sees it: the physics clock inside a physics step.

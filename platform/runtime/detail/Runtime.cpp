@@ -34,6 +34,8 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config))
 {
     if (g_engine) throw std::logic_error("only one Engine may exist at a time");
     m_runtime = std::make_unique<detail::Runtime>(m_config);
+    // A deterministic run starts on the same local date every time.
+    if (Deterministic()) m_runtime->clock.localStart = detail::Micros{1780304400} * 1'000'000;
     g_engine = this;
     try
     {
