@@ -39,6 +39,11 @@ constexpr float kArrivalSlack = 0.2f;
 // Head rig weight and aim move at this many units per second.
 constexpr float kHeadAimRate = 2;
 constexpr float kMinMoveLength = 0.00001f;
+// How far from an off-mesh goal (the hero in the air, on a bare roof, over water) the mesh is
+// searched; a hero further off is out of chase range anyway. [Units: m]
+constexpr float kOffMeshSearchRadius = 10;
+// An off-mesh goal is looked up again once it has moved this far. [Units: m]
+constexpr float kOffMeshResample = 1;
 } // namespace
 
 // --- Creation ---
@@ -135,12 +140,31 @@ void AIController::Movement()
     }
     a->SetIsStopped(StopAgent());
     if (a->IsStopped()) CurrentMoveSpeed = 0;
-    a->SetDestination(goal->Position());
+    SetDestination(*a, goal->Position());
     a->SetStoppingDistance(StoppingDistance);
     const Vector3 toSteer = a->SteeringTarget() - transform().Position();
     const float length = math::Magnitude(toSteer);
     MoveDirection = (length > kMinMoveLength ? toSteer / length : Vector3(0)) * CurrentMoveSpeed;
     body->Move(ReachDestination() ? Vector3(0) : MoveDirection, false);
+}
+
+void AIController::SetDestination(NavMeshAgent& a, const Vector3& goal)
+{
+    if (a.SetDestination(goal))
+    {
+        m_offMeshLookedUp = false;
+        return;
+    }
+    if (!m_offMeshLookedUp || math::Distance(goal, m_offMeshGoal) > kOffMeshResample)
+    {
+        NavMeshHit hit;
+        m_offMeshLookedUp = true;
+        m_hasOffMeshPoint = NavMesh::SamplePosition(goal, hit, kOffMeshSearchRadius, a.AreaMask());
+        m_offMeshGoal = goal;
+        m_offMeshPoint = hit.position;
+    }
+    // With no mesh near the goal the agent keeps its last path.
+    if (m_hasOffMeshPoint) a.SetDestination(m_offMeshPoint);
 }
 
 void AIController::FixedUpdate()

@@ -163,5 +163,13 @@ private:
     /// Takes the hero, its head and its health from the shared variables; false while no hero.
     bool ResolvePlayer();
     void Movement();
+    /// Heads the agent for `goal`, or for the navmesh point nearest it when the goal is off the mesh.
+    void SetDestination(platform::NavMeshAgent& a, const platform::Vector3& goal);
+
+    // The last off-mesh goal looked up, and the mesh point found for it (if any).
+    platform::Vector3 m_offMeshGoal{0};
+    platform::Vector3 m_offMeshPoint{0};
+    bool m_offMeshLookedUp = false;
+    bool m_hasOffMeshPoint = false;
 };
 } // namespace game

@@ -3,6 +3,7 @@
 #include "ai/AIController.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 

@@ -4,6 +4,7 @@
 #include "combat/PlayerCombatMechanics.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 

@@ -153,6 +153,7 @@ TEST_F(AITest, AllAIStopHoldsEveryAgentUntilReleased)
         thugs.push_back(Spawn({x, 0, 0}, 0, "Thug" + std::to_string(int(x))));
 
     AIController::AllAIStop = true;
+    world.RunFrames(2); // the last velocity handed over before the stop runs out
     std::vector<Vector3> start;
     for (auto& t : thugs)
         start.push_back(t->transform().Position());

@@ -1,13 +1,14 @@
 #pragma once
 // An arena for enemy AI tests: 40 m of baked ground, a disabled game manager (so enemies find
 // it), a hero with a head, a collider on the "Player" layer and a health, and an enemy template
-// with every component and animator name the AI uses. Enemies move by their move input (no
-// clips with root motion here).
+// with every component and animator name the AI uses. Enemies move by their move input at up to
+// 3 m/s (no clips with root motion here).
 #include "support/World.h"
 
 #include "ai/AICharacterController.h"
 #include "ai/AIController.h"
 #include "ai/AIState.h"
+#include "ai/AnimatorRotateToTarget.h"
 #include "combat/Attack.h"
 #include "combat/CharacterHealth.h"
 #include "combat/EnemyCombatMechanics.h"
@@ -60,7 +61,8 @@ struct HoldBool : platform::StateMachineBehaviour
 };
 
 /// A looping idle; one-second detect, target-lost, ready, reaction and attack states that
-/// return to it; the attack counts the combo; a death state tagged "Dead".
+/// return to it; the attack counts the combo; a looping state that turns toward the hero; a
+/// death state tagged "Dead".
 inline std::shared_ptr<platform::AnimatorController> EnemyController()
 {
     using namespace platform;
@@ -86,6 +88,9 @@ inline std::shared_ptr<platform::AnimatorController> EnemyController()
         layer.AddState(std::string(State::Attack1), std::make_shared<AnimationClip>("Attack1", 1.0f, false));
     attack.AddBehaviour<Attack>();
     attack.AddTransition("Idle").ExitTime(1).FixedDuration(0);
+    // Turns toward the hero while it plays.
+    auto& brace = layer.AddState("Brace", std::make_shared<AnimationClip>("Brace", 1.0f, true));
+    brace.AddBehaviour<AnimatorRotateToTarget>().Curve = AnimationCurve({{0, 1}, {1, 1}});
     layer.AddState("Dying", std::make_shared<AnimationClip>("Dying", 1.0f, false)).tag =
         CharacterAnimation::DeadTag;
     layer.AddAnyStateTransition("Dying").When(std::string(Param::Death)).FixedDuration(0);
@@ -178,6 +183,8 @@ protected:
         body.GroundMask = kObstacleMask;
         body.UseRootMotion = false;
         body.UseRootMotionStraf = false;
+        body.MoveSpeed = 3;
+        body.StrafMoveSpeed = 2;
         auto& ai = root.AddComponent<AIController>();
         ai.m_Player = playerVar;
         ai.m_PlayerHead = headVar;
