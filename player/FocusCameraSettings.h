@@ -16,5 +16,8 @@ struct FocusCameraSettings
     platform::Ref<platform::VirtualCameraBase> Focus;
     platform::CameraBlendDefinition BlendModeStart;
     platform::CameraBlendDefinition BlendModeEnd;
+
+    /// Switches the camera's object off, when there is a camera.
+    void SwitchOff() const;
 };
 } // namespace game

@@ -2,12 +2,16 @@
 
 #include "combat/CharacterHealth.h"
 #include "combat/CombatMechanics.h"
+#include "content/quests/DialogueBox.h"
 #include "content/quests/Hud.h"
 #include "flow/DataManager.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
 #include "player/PlayerInteractSystem.h"
 #include "quests/Civilian.h"
+#include "quests/DialogueTrigger.h"
+#include "quests/Quest.h"
+#include "quests/QuestTask.h"
 #include "quests/SaveCivilianTask.h"
 #include "quests/TriggerZone.h"
 
@@ -27,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +81,16 @@ constexpr float kStrikeRange = 1.2f;
 constexpr float kSameGround = 2;
 /// Presses this often keep a combo chaining. [Units: s]
 constexpr double kPressEvery = 0.2;
+/// A reader's pace through a conversation: one tap finishes the typing, the next moves on. [Units: s]
+constexpr double kTapEvery = 0.8;
+
+// What kind of task a task is, for the per-kind counts.
+const char* KindOf(const game::QuestTask& task)
+{
+    if (dynamic_cast<const game::SaveCivilianTask*>(&task)) return "civilian";
+    if (task.GetComponentInChildren<game::DialogueTrigger>(true)) return "dialogue";
+    return "zone";
+}
 
 // --- Rescuing ---
 /// Close enough to a lying civilian to stop and pick him up. [Units: m]
@@ -166,6 +181,8 @@ private:
             m_questSeen = false;
             Input::Script().Press("Run");
         }
+        CountTasks();
+        if (Talk(now)) return;
         if (Fight(*hero, now)) return;
         if (Rescue(*hero, now)) return;
         const bool taskShown = OpenTaskLine();
@@ -193,6 +210,34 @@ private:
             return;
         }
         Steer(hero->transform(), marker->transform().Position(), now);
+    }
+
+    // Counts the running quest's task by its kind once it is completed.
+    void CountTasks()
+    {
+        const game::Quest* quest = FindObjectOfType<game::Quest>();
+        game::QuestTask* task = quest ? quest->currentActiveTask.Get() : nullptr;
+        if (task != m_task.Get())
+        {
+            m_task = task;
+            m_taskCounted = false;
+        }
+        if (!task || m_taskCounted || !task->IsCompleted) return;
+        m_taskCounted = true;
+        ++m_tasks[KindOf(*task)];
+    }
+
+    // Reads a conversation through, tapping at a reader's pace. Returns whether one is running.
+    bool Talk(double now)
+    {
+        if (!GameObject::Find(hud::kDialogueButton)) return false;
+        StopSteering();
+        if (now >= m_nextTalkTap)
+        {
+            m_nextTalkTap = now + kTapEvery;
+            Input::Script().Click(hud::kDialogueButton);
+        }
+        return true;
     }
 
     // Walks up to the nearest opponent that can be beaten and attacks until it is down. A fighter
@@ -243,12 +288,10 @@ private:
     // him to his own safe zone. Returns whether a rescue has the hero.
     bool Rescue(GameObject& hero, double now)
     {
-        CountRescues();
         game::SaveCivilianTask* task = nullptr;
         for (game::SaveCivilianTask* t : FindObjectsOfType<game::SaveCivilianTask>())
             if (t->Quest && !t->IsCompleted) task = t;
         if (!task) return false;
-        m_rescue = task;
         auto* interaction = hero.GetComponent<game::PlayerInteractSystem>();
         if (!interaction) return false;
         const Vector3 at = hero.transform().Position();
@@ -295,16 +338,6 @@ private:
             Log::Info("autoplay: picking up " + nearest->gameObject().Name());
         }
         return true;
-    }
-
-    // A rescue task the bot worked on that has completed since.
-    void CountRescues()
-    {
-        const game::SaveCivilianTask* task = m_rescue.Get();
-        if (!task || !task->IsCompleted) return;
-        ++m_rescues;
-        m_rescue = nullptr;
-        Log::Info("autoplay: every civilian is safe");
     }
 
     // A task line that is not ticked yet.
@@ -471,7 +504,8 @@ private:
         std::printf("RESULT saved_quest_index %s\n", indices.c_str());
         std::printf("RESULT quests_completed %d quests\n", m_completed);
         std::printf("RESULT far_flights %d flights\n", m_flights);
-        std::printf("RESULT tasks_completed_civilian %d tasks\n", m_rescues);
+        for (const auto& [kind, count] : m_tasks)
+            std::printf("RESULT tasks_completed_%s %d tasks\n", kind.c_str(), count);
         std::fflush(stdout);
         Application::Quit();
     }
@@ -485,8 +519,11 @@ private:
     double m_nextTap = 0;
     double m_nextPress = 0;
     Ref<game::CharacterHealth> m_foe;
-    Ref<game::SaveCivilianTask> m_rescue;
-    int m_rescues = 0;
+    double m_nextTalkTap = 0;
+    // Completed tasks by kind.
+    Ref<game::QuestTask> m_task;
+    bool m_taskCounted = false;
+    std::map<std::string, int> m_tasks;
     // Steering.
     bool m_steering = false;
     NavMeshPath m_path;

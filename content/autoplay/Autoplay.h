@@ -13,8 +13,11 @@ namespace content
 /// first-run notice, starts a new game, and for each quest waits for the task line, presses the
 /// hint button, walks (run toggled on) along the streets to the marker it reveals, or flies there
 /// high over the towers when it is far ("RESULT far_flights N flights" counts those), and presses
-/// next quest on the quest-complete panel. After `quests` quests and the start of the next one it
-/// prints "RESULT quests_completed N quests" and quits; it gives up (printing the same line with
-/// what it managed) after `timeLimit` seconds of real time. [Units: s]
+/// next quest on the quest-complete panel; it carries the injured to their safe zones, reads
+/// conversations through with a tap to finish each line's typing and one to move on, and counts
+/// completed tasks by kind ("RESULT tasks_completed_<kind> N tasks", one line per kind seen).
+/// After `quests` quests and the start of the next one it prints "RESULT quests_completed N
+/// quests" and quits; it gives up (printing the same line with what it managed) after
+/// `timeLimit` seconds of real time. [Units: s]
 void StartAutoplay(platform::Engine& engine, int quests = 5, double timeLimit = 1800);
 } // namespace content

@@ -1,5 +1,7 @@
 #include "content/quests/Hud.h"
 
+#include "content/quests/DialogueBox.h"
+
 #include "content/ads/AdsContent.h"
 #include "content/audio/Sounds.h"
 #include "content/hero/AbilityHud.h"
@@ -524,12 +526,14 @@ void BuildGameplayHud()
     hero::BuildAbilityButtons(hudGroup.transform());
     ui.hudCanvasGroup = hudGroup;
 
-    Canvas& panels = flowui::OverlayCanvas("PanelsCanvas", kFirstSortingOrder + 3);
+    // Above the dialogue box, so a quest panel that opens mid-conversation stays clickable.
+    Canvas& panels = flowui::OverlayCanvas("PanelsCanvas", kFirstSortingOrder + 4);
     HudKeys& keys = services.AddComponent<HudKeys>();
     keys.ui = ui;
     keys.buttons.pause = *hudButtons.pause;
     keys.buttons.hint = *hudButtons.hint;
     BuildPanels(panels.transform(), ui, keys.buttons);
     BuildForcedAdTimer(panels.transform());
+    BuildDialogueBox(services, kFirstSortingOrder + 3);
 }
 } // namespace content

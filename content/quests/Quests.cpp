@@ -3,6 +3,7 @@
 #include "content/city/EnvironmentScenes.h"
 #include "content/combat/TrainingDummies.h"
 #include "content/hero/HeroAssets.h"
+#include "content/quests/Conversations.h"
 #include "content/quests/GoalZone.h"
 #include "content/quests/Rescue.h"
 #include "content/quests/Shots.h"
@@ -61,6 +62,14 @@ constexpr const char* kPlaceWords[] = {"Elm",     "Market",  "Harbour", "Union",
                                        "Maple",   "Signal",  "Quarry",  "Ferry",   "Crown",   "Harvest"};
 constexpr size_t kWordsPerCity = 7;
 
+enum class TaskKind
+{
+    /// Reach the goal's zone.
+    Zone,
+    /// Walk up to someone and talk: the conversation `stage` names.
+    Talk
+};
+
 struct TaskText
 {
     const char* object;
@@ -68,6 +77,8 @@ struct TaskText
     const char* description;
     /// Injured civilians to carry from the place to safe zones at the next one; 0 for a plain goal.
     int rescues = 0;
+    TaskKind kind = TaskKind::Zone;
+    const char* stage = nullptr;
 };
 
 /// Places a quest's tasks take up: a rescue takes a second one for its safe zones.
@@ -89,7 +100,7 @@ const std::vector<QuestText>& QuestTexts()
     static const std::vector<QuestText> texts{
         {"MorningPatrol", {{"ReachFirstPost", "Patrol to %s"}, {"ReachSecondPost", "Check on %s"}}},
         {"NeighbourhoodWatch",
-         {{"MeetInformant", "Meet the contact at %s"},
+         {{"MeetInformant", "Talk to Officer Reyes at %s", 0, TaskKind::Talk, "Informant"},
           {"HelpInjured", "Save the injured at %s", 2},
           {"StakeOut", "Stake out %s"}}},
         {"CityRounds", {{"SweepStreets", "Sweep around %s"}, {"ReportIn", "Report in at %s"}}},
@@ -97,7 +108,8 @@ const std::vector<QuestText>& QuestTexts()
          {{"AnswerCall", "Answer the call at %s"},
           {"RescueVictims", "Rescue the hurt at %s", 3},
           {"SecureArea", "Secure %s"}}},
-        {"HeroesWelcome", {{"GreetCrowd", "Greet the crowd at %s"}, {"FinalStop", "Wrap up the day at %s"}}},
+        {"HeroesWelcome",
+         {{"GreetCrowd", "Greet Mrs. Okafor at %s", 0, TaskKind::Talk, "Crowd"}, {"FinalStop", "Wrap up the day at %s"}}},
     };
     return texts;
 }
@@ -161,7 +173,8 @@ size_t NearestUnused(const std::vector<Transform*>& sites, const std::vector<boo
     return best;
 }
 
-game::QuestTask& BuildTask(Transform& questRoot, const TaskText& text, const Transform& site, const std::string& place)
+game::QuestTask& BuildTask(Transform& questRoot, const TaskText& text, const Transform& site, const std::string& place,
+                           const Vector3& from)
 {
     GameObject& taskObject = GameObject::Create(text.object, questRoot);
     taskObject.transform().SetPosition(site.Position());
@@ -174,7 +187,10 @@ game::QuestTask& BuildTask(Transform& questRoot, const TaskText& text, const Tra
 
     // The zone only listens while its task runs, so passing a later goal early does not skip it.
     game::TriggerZone& zone = BuildGoalZone(taskObject.transform(), "Zone", kGoalLook);
-    zone.OnTriggerEnterEvent.AddListener(&task, &game::QuestTask::CompleteTask);
+    if (text.kind == TaskKind::Talk)
+        StageConversation(task, zone, text.stage, from);
+    else
+        zone.OnTriggerEnterEvent.AddListener(&task, &game::QuestTask::CompleteTask);
     GameObject& zoneObject = zone.gameObject();
 
     zoneObject.SetActive(false);
@@ -262,7 +278,7 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
             }
             else
             {
-                built = &BuildTask(questObject.transform(), task, *sites[next], place);
+                built = &BuildTask(questObject.transform(), task, *sites[next], place, from);
                 at = sites[next]->Position();
             }
             // The second goal of each quest is shown before the way there starts.
