@@ -66,6 +66,44 @@ void SwitchSides(game::CharacterHealth& h)
     h.gameObject().SetLayer(content::combat::PlayerBodyLayer());
 }
 
+/// A standing target with a fighter's body and a hurt box of `hurtSize` resting on the ground.
+game::CharacterHealth& Post(Vector3 at, Vector3 hurtSize)
+{
+    GameObject& target = GameObject::Create("Post");
+    target.transform().SetPosition(at);
+    // A body the hero's lunges stop against, as a fighter's would.
+    auto& body = target.AddComponent<CapsuleCollider>();
+    body.SetRadius(0.35f);
+    body.SetHeight(1.8f);
+    body.SetCenter({0, 0.9f, 0});
+    auto& h = target.AddComponent<game::CharacterHealth>();
+    h.MaxHealth = 1000;
+    GameObject& hurt = GameObject::Create("HurtBox", target.transform());
+    hurt.transform().SetLocalPosition({0, hurtSize.y / 2, 0});
+    hurt.SetLayer(game::PhysicsLayers::HurtBox);
+    auto& box = hurt.AddComponent<BoxCollider>();
+    box.SetSize(hurtSize);
+    box.SetIsTrigger(true);
+    return h;
+}
+
+/// The damage of each blow `h` takes from now on, kept on `h` itself.
+const std::vector<float>& Journal(game::CharacterHealth& h)
+{
+    struct Blows : Component
+    {
+        std::vector<float> damage;
+        float last = 0;
+    };
+    Blows& blows = h.gameObject().AddComponent<Blows>();
+    blows.last = h.CurrentHealth;
+    h.OnDamage.AddListener(&blows, [&blows, &h] {
+        blows.damage.push_back(blows.last - h.CurrentHealth);
+        blows.last = h.CurrentHealth;
+    });
+    return blows.damage;
+}
+
 std::string Playing(const game::CharacterHealth& h)
 {
     const Animator& a = *h.GetComponent<Animator>();
@@ -81,29 +119,9 @@ TEST(CombatContent, EveryBlowOfTheHerosComboLandsOnceOnATargetInReach)
     Ref<game::CharacterHealth> post;
     Arena a([&] {
         hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity());
-        GameObject& target = GameObject::Create("Post");
-        target.transform().SetPosition({0, 0, 1.0f});
-        // A body the hero's lunges stop against, as a fighter's would.
-        auto& body = target.AddComponent<CapsuleCollider>();
-        body.SetRadius(0.35f);
-        body.SetHeight(1.8f);
-        body.SetCenter({0, 0.9f, 0});
-        auto& h = target.AddComponent<game::CharacterHealth>();
-        h.MaxHealth = 1000;
-        post = h;
-        GameObject& hurt = GameObject::Create("HurtBox", target.transform());
-        hurt.transform().SetLocalPosition({0, 0.9f, 0});
-        hurt.SetLayer(game::PhysicsLayers::HurtBox);
-        auto& box = hurt.AddComponent<BoxCollider>();
-        box.SetSize({0.5f, 1.8f, 0.4f});
-        box.SetIsTrigger(true);
+        post = Post({0, 0, 1.0f}, {0.5f, 1.8f, 0.4f});
     });
-    std::vector<float> damage;
-    float last = post->CurrentHealth;
-    post->OnDamage.AddListener(post.Get(), [&] {
-        damage.push_back(last - post->CurrentHealth);
-        last = post->CurrentHealth;
-    });
+    const std::vector<float>& damage = Journal(*post);
     std::set<std::string> states;
     // Presses in quick succession: each state chains on the first one after its blow.
     const bool done = a.w.RunUntil(
@@ -184,4 +202,31 @@ TEST(CombatContent, TheStrikingDummyCanBeatAHeroWhoDoesNotFightBack)
     Input::Script().Hold("Vertical", 1);
     EXPECT_TRUE(a.w.RunUntil([&] { return health.IsDead(); }, 30));
     Input::Script().Release("Vertical");
+}
+
+// The hero's template hands the fly ability his hit box: boosting through a fighter rams him.
+TEST(CombatContent, ABoostingHeroRamsAFighterInHisWay)
+{
+    Ref<game::CharacterController> hero;
+    Ref<game::CharacterHealth> fighter;
+    Arena a([&] {
+        hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity());
+        // A ledge lifts the fighter to the flying hero's height: at his lowest hover the ram passes
+        // over a fighter standing in the street.
+        GameObject& ledge = GameObject::Create("Ledge");
+        ledge.transform().SetPosition({0, 0.45f, 30});
+        ledge.AddComponent<BoxCollider>().SetSize({2, 0.9f, 2});
+        fighter = Dummy(content::combat::StrikingDummyTemplate(), {0, 0.9f, 30}, 180);
+    });
+    const std::vector<float>& damage = Journal(*fighter);
+    Input::Script().Press("Fly");
+    ASSERT_TRUE(a.w.RunUntil([&] { return hero->Fly(); }, 0.5));
+    Input::Script().Hold("Vertical", 1);
+    Input::Script().Hold("Run");
+    const bool rammed = a.w.RunUntil([&] { return !damage.empty(); }, 3);
+    Input::Script().Release("Run");
+    Input::Script().Release("Vertical");
+    ASSERT_TRUE(rammed) << "the hero reached z " << hero->transform().Position().z << ", boosting "
+                        << hero->Boost();
+    EXPECT_FLOAT_EQ(damage.front(), 15) << "the ram's record, not a blow's";
 }
