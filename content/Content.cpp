@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/ads/AdsContent.h"
+#include "content/ads/AdsSoak.h"
 #include "content/audio/AudioGallery.h"
 #include "content/autoplay/Autoplay.h"
 #include "content/characters/CharacterGallery.h"
@@ -14,6 +15,8 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Scene.h"
+
+#include <limits>
 
 namespace content
 {
@@ -33,6 +36,13 @@ void Register(platform::Engine& engine, const platform::app::Options& options)
     characters::RegisterCharacterGallery(130);
     RegisterEffectsGallery(140);
 
-    if (options.autoplay) StartAutoplay(engine);
+    if (options.adsSoak > 0)
+    {
+        // The bot plays on until the soak's time is up.
+        StartAutoplay(engine, std::numeric_limits<int>::max(), options.adsSoak);
+        StartAdsSoak(engine, options.adsSoak);
+    }
+    else if (options.autoplay)
+        StartAutoplay(engine);
 }
 } // namespace content

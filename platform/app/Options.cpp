@@ -62,7 +62,7 @@ int ParseCommandLine(int argc, char** argv, Options& o)
 {
     CLI::App cli{"Aegis City"};
     // Numbers are taken as text and read here, decimal only, so every bad value gets the same clear line.
-    std::string fixedDt, seed, frames, at, size;
+    std::string fixedDt, seed, frames, at, size, soak;
     cli.add_flag("--headless", o.headless, "Run without window, GPU or audio device");
     cli.add_option("--fixed-dt", fixedDt,
                    "Fixed frame time in seconds (0.0001 to 0.333; alone: 1/60); real time becomes virtual")
@@ -96,6 +96,8 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     cli.add_option("--ads-profile", o.adsProfile, "Sandbox ads: always, never, flaky or slow")
         ->check(CLI::IsMember({"always", "never", "flaky", "slow"}));
     cli.add_flag("--remove-ads", o.removeAds, "Development: ads removed, as after a purchase (rewarded ads stay)");
+    cli.add_option("--ads-soak", soak, "Development: autoplay for this long while the ad sandbox is watched")
+        ->type_name("SECONDS");
     cli.add_option("--network", o.network,
                    "Internet reachability: probe (ask the network), online or offline (forced); default online "
                    "for --autoplay, --bench, --input-script and --screenshot runs, probe otherwise")
@@ -110,6 +112,11 @@ int ParseCommandLine(int argc, char** argv, Options& o)
         if (cli.count("--seed")) o.seed = Whole<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
         if (cli.count("--frames")) o.frames = Whole<long>("--frames", frames, 0, std::numeric_limits<long>::max());
         if (cli.count("--at")) o.screenshotAt = Seconds("--at", at, 0, 3600, "seconds from 0 to 3600");
+        if (cli.count("--ads-soak"))
+        {
+            o.adsSoak = Seconds("--ads-soak", soak, 60, 86400, "seconds from 60 to 86400");
+            o.autoplay = true;
+        }
         if (cli.count("--size")) Size(size, o);
     }
     catch (const CLI::CallForHelp& e)

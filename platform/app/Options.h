@@ -38,6 +38,9 @@ struct Options
     std::string adsProfile;
     /// Development: ads removed, as a purchase would.
     bool removeAds = false;
+    /// Development: > 0 lets the bot play (autoplay is set) this long while the ad sandbox is watched,
+    /// then prints the soak's RESULT lines. [Units: s of real time, virtual with --fixed-dt]
+    double adsSoak = 0;
     /// Internet reachability: "probe", "online" or "offline"; empty: "online" for the bot, benchmarks,
     /// scripted runs and screenshots, "probe" otherwise.
     std::string network;
