@@ -1,5 +1,6 @@
 #include "tests/ai/AIFixture.h"
 
+#include "ai/AIControllerList.h"
 #include "ai/BattleWanderingReadingForAttackCondition.h"
 #include "ai/BattleWanderingState.h"
 #include "ai/ChaseAction.h"
@@ -129,7 +130,9 @@ TEST_F(StateMachineTest, ReenteringTheCurrentStateRunsTheCleanupAndPutsTheWander
 TEST_F(AITest, AnEnemyIdlesUntilTheHeroIsThereAndGoesLiveAsHeArrives)
 {
     playerVar->SetNull();
-    const Ref<AIController> ai(Instantiate(*EnemyTemplate(), {0, 0, 0}, math::Identity()));
+    AIControllerList thugs;
+    thugs.Data = {EnemyTemplate("Brawler")};
+    const Ref<AIController> ai(Instantiate(*thugs.Item_Get("Brawler"), {0, 0, 0}, math::Identity()));
     world.RunFrames(10);
     ASSERT_TRUE(ai && ai->agent);
     EXPECT_FALSE(ai->agent->Enabled())

@@ -1,7 +1,9 @@
 #include "tests/ai/AIFixture.h"
 
+#include "ai/AnimatorRotateToTargetPlayer.h"
 #include "ai/ChaseAction.h"
 #include "combat/CombatMechanics.h"
+#include "combat/PlayerCombatMechanics.h"
 
 #include "platform/animation/Rig.h"
 #include "platform/runtime/Time.h"
@@ -151,6 +153,31 @@ TEST_F(AITest, TheHeadAimsAtTheHeroWhileLockedOnAndReturnsAfter)
     // The resting marker turned with the body, which faced the hero while locked on.
     EXPECT_LT(math::Distance(aim.Position(), ai.LookAtIkRigData.defaultPositionTransform->Position()), 0.05f);
     EXPECT_EQ(ai.character->LockOn.Get(), nullptr);
+}
+
+TEST_F(AITest, AHeroStateTurnsTheHeroTowardItsDetectedEnemyOnly)
+{
+    GameObject& enemy = GameObject::Create("Enemy");
+    enemy.transform().SetPosition({-5, 0, 0});
+    for (const bool detected : {true, false})
+    {
+        auto controller = std::make_shared<AnimatorController>("TestHero");
+        auto& state = controller->AddLayer("Base").AddState(
+            "Strike", std::make_shared<AnimationClip>("Strike", 1.0f, true));
+        auto& turn = state.AddBehaviour<AnimatorRotateToTargetPlayer>();
+        turn.Curve = AnimationCurve({{0, 1}, {1, 1}});
+        if (detected) turn.DetectEnemy = enemy.transform();
+        auto& animator = GameObject::Create("Fighter").AddComponent<Animator>(controller);
+        animator.gameObject().AddComponent<PlayerCombatMechanics>();
+        world.RunFor(1.5);
+        const float angle = math::Angle(animator.transform().Forward(),
+                                        enemy.transform().Position() - animator.transform().Position());
+        if (detected)
+            EXPECT_LT(angle, 3.0f);
+        else
+            EXPECT_NEAR(angle, 90.0f, 0.1f) << "nothing to face, nothing turns";
+        Destroy(&animator.gameObject());
+    }
 }
 
 TEST_F(AITest, AnAttackStateTurnsTheEnemyTowardTheHero)
