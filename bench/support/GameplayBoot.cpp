@@ -16,8 +16,9 @@ using namespace platform;
 
 namespace
 {
-// Long enough for the start-up sequence (3 s settle, loads, flash) to hand over. [Units: s]
-constexpr double kWarmUp = 8;
+// Long enough for the start-up sequence (3 s settle, loads, flash) to hand over and for the
+// quest's opening shot, which holds the hero in his intro pose, to end. [Units: s]
+constexpr double kWarmUp = 24;
 } // namespace
 
 game::CharacterController* BootGameplay(Engine& engine, const char* program)

@@ -75,6 +75,7 @@ void GameObject::Attach(std::unique_ptr<Component> c)
     Component& ref = *c;
     ref.m_gameObject = this;
     m_components.push_back(std::move(c));
+    ComponentsChanged();
     detail::Runtime::Current().lifecycle.OnComponentAttached(ref);
 }
 

@@ -3,9 +3,11 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Transform.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace platform
@@ -67,9 +69,21 @@ public:
     template <class T>
     T* GetComponent() const
     {
+        // Layouts and game code ask the same objects for the same types every frame; the answer,
+        // empty ones included, is kept until the component list changes.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : m_lookups)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying)
+            {
+                found = t;
+                break;
+            }
+        m_lookups[m_nextLookup] = {type, found};
+        m_nextLookup = static_cast<uint8_t>((m_nextLookup + 1) % m_lookups.size());
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const
@@ -148,6 +162,14 @@ private:
     }
     void Attach(std::unique_ptr<Component> c);
     void SetSceneRecursive(SceneData* s);
+    /// A component was added, removed or began its destruction: forget the kept lookups.
+    void ComponentsChanged() { m_lookups = {}; }
+
+    struct Lookup
+    {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;
+    };
 
     std::string m_name;
     std::string m_tag = "Untagged";
@@ -160,6 +182,8 @@ private:
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<std::unique_ptr<GameObject>> m_children;
+    mutable std::array<Lookup, 6> m_lookups{};
+    mutable uint8_t m_nextLookup = 0;
 };
 
 template <class T>

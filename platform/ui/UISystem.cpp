@@ -117,21 +117,24 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
         own = rt->RectIn(parentRect);
         childParent = &own;
     }
-    for (size_t i = 0; i < g.ComponentCount(); ++i)
-    {
-        Component& c = g.ComponentAt(i);
-        if (!c.IsActiveAndEnabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(&c))
-            state.group = CanvasGroup::Combine(state.group, *group);
-    }
-    for (size_t i = 0; i < g.ComponentCount(); ++i)
-    {
-        Component& c = g.ComponentAt(i);
-        if (!c.IsActiveAndEnabled()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(&c))
-            m_entries.push_back(
-                {Ref<Graphic>(graphic), Ref<Canvas>(root), state.group.alpha, state.group.blocksRaycasts});
-    }
+    // The kept lookups answer "none here" for most objects without a cast per component.
+    if (g.GetComponent<CanvasGroup>())
+        for (size_t i = 0; i < g.ComponentCount(); ++i)
+        {
+            Component& c = g.ComponentAt(i);
+            if (!c.IsActiveAndEnabled()) continue;
+            if (auto* group = dynamic_cast<CanvasGroup*>(&c))
+                state.group = CanvasGroup::Combine(state.group, *group);
+        }
+    if (g.GetComponent<Graphic>())
+        for (size_t i = 0; i < g.ComponentCount(); ++i)
+        {
+            Component& c = g.ComponentAt(i);
+            if (!c.IsActiveAndEnabled()) continue;
+            if (auto* graphic = dynamic_cast<Graphic*>(&c))
+                m_entries.push_back(
+                    {Ref<Graphic>(graphic), Ref<Canvas>(root), state.group.alpha, state.group.blocksRaycasts});
+        }
     for (size_t i = 0; i < g.ChildCount(); ++i)
     {
         GameObject& child = g.Child(i);
@@ -153,7 +156,8 @@ void UISystem::AppendGraphic(const Entry& e, UIDrawList& out)
 
     // Shadows and outlines: tinted, offset copies beneath the graphic.
     std::vector<UIQuad> quads;
-    for (Shadow* s : graphic->gameObject().GetComponents<Shadow>())
+    GameObject& owner = graphic->gameObject();
+    for (Shadow* s : owner.GetComponent<Shadow>() ? owner.GetComponents<Shadow>() : std::vector<Shadow*>())
     {
         if (!s->IsActiveAndEnabled()) continue;
         for (int k = 0; k < s->Copies(); ++k)

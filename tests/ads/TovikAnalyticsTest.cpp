@@ -81,7 +81,8 @@ TEST(TovikAnalytics, KeysAndPasswordsNeverReachTheLogOrTheEventFile)
                                 "LevelPlayKeyX:Xsecret-app-key\nBundleCodeX:Xsecret\n");
     o.fillA = o.fillM = o.fillI = 1;
     AdsWorld world(o);
-    world.w.RunFrames(1);
+    // The service starts on a worker thread; the frames below may pass before it does.
+    ASSERT_TRUE(world.RunUntilReal([] { return SandboxAnalytics::Get().Started(); }));
     world.InitAndLoad();
     world.ads->ShowAds();
     world.w.RunFor(9);

@@ -298,6 +298,7 @@ void Lifecycle::DestroyObjectTree(GameObject& g)
         Component* c = ref.Get();
         if (!c) continue;
         c->m_destroying = true;
+        g.ComponentsChanged();
         if (c->m_active) Disable(*c);
         if (ref && c->m_awoken) c->OnDestroy();
     }
@@ -307,6 +308,7 @@ void Lifecycle::DestroyComponent(Component& c)
 {
     if (c.m_destroying) return;
     c.m_destroying = true;
+    c.gameObject().ComponentsChanged();
     c.StopAllCoroutines();
     if (c.m_active) Disable(c);
     if (c.m_awoken) c.OnDestroy();

@@ -169,6 +169,29 @@ TEST(Lifecycle, FindObjectOfTypeSkipsInactiveObjectsButNotDisabledComponents)
     EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
 }
 
+TEST(Lifecycle, ComponentLookupsFollowAddsAndDestroys)
+{
+    World w;
+    auto j = NewJournal();
+    GameObject* go = nullptr;
+    w.LoadScene("A", [&] { go = &GameObject::Create("a"); });
+    // Asked and answered "none" first, so a kept answer would be stale after each change.
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    Recorder& first = go->AddComponent<Recorder>(j, "first");
+    EXPECT_EQ(go->GetComponent<Recorder>(), &first);
+    Recorder& second = go->AddComponent<Recorder>(j, "second");
+    EXPECT_EQ(go->GetComponent<Component>(), &go->transform());
+    Destroy(&first);
+    w.RunFrames(1);
+    EXPECT_EQ(go->GetComponent<Recorder>(), &second);
+    // Inside its own OnDestroy a component is no longer found.
+    Recorder* seen = &second;
+    second.onDestroy = [&](Recorder& r) { seen = r.GetComponent<Recorder>(); };
+    DestroyImmediate(&second);
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+}
+
 TEST(Lifecycle, PhysicsStepsFollowScaledTimeAndStopAtTimeScaleZero)
 {
     World w; // 0.02 s frames
