@@ -114,3 +114,57 @@ TEST(GoogleAdsManager, ARewardedShowWithNothingLoadedAnswersFalseAtOnce)
     world.google->ShowRewardedInterstitialAd([](bool) {});
     EXPECT_TRUE(world.w.Log().Lines().empty()) << "nothing is written without DebugMode";
 }
+
+TEST(GoogleAdsManager, EachFullScreenFormatWritesItsOwnTextsInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GoogleAdsManager&)> show;
+        std::vector<std::string> lines;
+    };
+    const std::string paid = " received a paid event. (currency: USD, value: ";
+    const Case cases[] = {
+        {"interstitial",
+         [](GoogleAdsManager& g) { g.ShowInterstitialAd(); },
+         {"Interstitial ad opening.", "Interstitial ad recorded an impression.", "Interstitial ad" + paid,
+          "Interstitial ad closed."}},
+        {"rewarded",
+         [](GoogleAdsManager& g) { g.ShowRewardedAd([](bool) {}); },
+         {"Rewarded ad opening.", "Rewarded ad recorded an impression.", "Rewarded ad" + paid,
+          "Rewarded ad granted a reward: 1", "Rewarded ad closed."}},
+        {"rewarded interstitial",
+         [](GoogleAdsManager& g) { g.ShowRewardedInterstitialAd([](bool) {}); },
+         {"Rewarded intersitial ad opening.", "Rewarded intersitial ad recorded an impression.",
+          "Rewarded intersitial ad" + paid, "Rewarded interstitial granded a reward: 1", "Rewarded intersitial ad closed."}},
+        {"app-open",
+         [](GoogleAdsManager& g) { g.ShowAppOpenAd(); },
+         {"App open ad opened.", "App open ad recorded an impression.", "App open ad" + paid, "App open ad closed."}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AdsWorld::Options o = Filled(1, 0, 0);
+        o.androidText = AndroidText("RewardedInterstitialX:Xshipped/rewarded-inter\nAppOpenIDX:Xshipped/app-open\n");
+        AdsWorld world(o);
+        world.google->DebugMode = true;
+        world.InitAndLoad();
+        EXPECT_TRUE(world.w.Log().Contains("Interstitial ad loaded."));
+        EXPECT_TRUE(world.w.Log().Contains("Rewarded interstitial ad loaded."));
+        EXPECT_TRUE(world.w.Log().Contains("App Open ad loaded. Please background the app and return."));
+        world.w.Log().Clear();
+        c.show(*world.google);
+        world.w.RunFor(12);
+        std::vector<std::string> adLines;
+        for (const auto& line : world.w.Log().Lines())
+            for (const std::string& expected : c.lines)
+                if (line.text.rfind(expected, 0) == 0) adLines.push_back(expected);
+        EXPECT_EQ(adLines, c.lines);
+        for (const auto& line : world.w.Log().Lines())
+            if (line.text.find(paid) != std::string::npos)
+            {
+                EXPECT_NE(line.text.back(), ')') << "the paid text has no closing parenthesis";
+                EXPECT_GT(std::stoll(line.text.substr(line.text.find("value: ") + 7)), 0);
+            }
+    }
+}

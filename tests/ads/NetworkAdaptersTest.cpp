@@ -301,3 +301,29 @@ TEST(RewardLedger, CountsRewardsThatReachTheGameTwiceOrNever)
     EXPECT_EQ(ledger.Lost(), 1);
     EXPECT_EQ(ledger.Duplicated(), 2);
 }
+
+TEST(NetworkAdapters, AFullScreenAdOfAnyNetworkHoldsTheGameUntilItCloses)
+{
+    for (char letter : {'A', 'M', 'I'})
+    {
+        SCOPED_TRACE(letter);
+        AdsWorld world(Filled(letter == 'A', letter == 'M', letter == 'I'));
+        world.InitAndLoad();
+        switch (letter)
+        {
+        case 'A': world.google->ShowInterstitialAd(); break;
+        case 'M': world.max->ShowInterstitialAd(); break;
+        default: world.levelPlay->ShowInterstitialAd(); break;
+        }
+        world.w.RunFrames(2);
+        ASSERT_TRUE(Sandbox().FullScreenOpen());
+        const double gameTime = platform::Time::GameTime();
+        world.w.RunFor(3);
+        EXPECT_TRUE(world.w.engine().Held());
+        EXPECT_EQ(platform::Time::GameTime(), gameTime) << "game time stands still under the ad";
+        world.w.RunFor(6);
+        EXPECT_FALSE(Sandbox().FullScreenOpen());
+        EXPECT_FALSE(world.w.engine().Held());
+        EXPECT_GT(platform::Time::GameTime(), gameTime);
+    }
+}
