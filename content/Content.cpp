@@ -6,6 +6,7 @@
 #include "content/autoplay/Autoplay.h"
 #include "content/characters/CharacterGallery.h"
 #include "content/city/EnvironmentScenes.h"
+#include "content/combat/CombatYard.h"
 #include "content/demo/DemoScenes.h"
 #include "content/effects/EffectsGallery.h"
 #include "content/hero/HeroContent.h"
@@ -35,6 +36,7 @@ void Register(platform::Engine& engine, const platform::app::Options& options)
     RegisterUiGallery();
     characters::RegisterCharacterGallery(130);
     RegisterEffectsGallery(140);
+    combat::RegisterCombatYard(150);
 
     if (options.adsSoak > 0)
     {

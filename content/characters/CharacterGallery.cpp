@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterBuilder.h"
 #include "content/characters/GroundClips.h"
+#include "content/characters/ThugClips.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -56,11 +57,18 @@ private:
     size_t m_round = 0;
 };
 
+std::vector<std::shared_ptr<AnimationClip>> GalleryClips()
+{
+    std::vector<std::shared_ptr<AnimationClip>> clips = GroundMovementClips().All();
+    for (auto& clip : StreetThugClips().All()) clips.push_back(clip);
+    return clips;
+}
+
 std::shared_ptr<AnimatorController> GalleryController()
 {
     auto c = std::make_shared<AnimatorController>("Gallery");
     auto& layer = c->AddLayer("Base");
-    for (const auto& clip : GroundMovementClips().All())
+    for (const auto& clip : GalleryClips())
     {
         auto& state = layer.AddState(clip->Name(), clip);
         if (!clip->Loop()) state.AddTransition(clip->Name()).ExitTime(kReplayAfter).FixedDuration(kCrossFade);
@@ -90,7 +98,7 @@ void BuildGallery()
     for (int i = 0; i < kCivilianLooks; ++i) looks.push_back(CivilianLook(i));
 
     auto& director = GameObject::Create("Director").AddComponent<GalleryDirector>();
-    for (const auto& clip : GroundMovementClips().All()) director.clips.push_back(clip->Name());
+    for (const auto& clip : GalleryClips()) director.clips.push_back(clip->Name());
     const auto controller = GalleryController();
     const float first = -kSpacing * static_cast<float>(looks.size() - 1) / 2;
     for (size_t i = 0; i < looks.size(); ++i)

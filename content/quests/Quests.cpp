@@ -1,7 +1,6 @@
 #include "content/quests/Quests.h"
 
 #include "content/city/EnvironmentScenes.h"
-#include "content/combat/TrainingDummies.h"
 #include "content/hero/HeroAssets.h"
 #include "content/quests/Conversations.h"
 #include "content/quests/GoalZone.h"
@@ -292,8 +291,6 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
             startPoint.transform().SetRotation(math::LookRotation(glm::normalize(toFirst)));
         quest.playerInitPosition = startPoint.transform();
         BuildIntroShot(quest, startPoint.transform());
-        // The first quest walks past a place to practise fighting.
-        if (q == 0) combat::PlaceTrainingDummies(start.Position(), firstGoal, *city.root);
         questObject.SetActive(false);
         manager.quests.emplace_back(quest);
     }

@@ -15,6 +15,9 @@ struct Vertex2D
     /// Texture coordinates, (0, 0) the texture's bottom-left corner.
     Vector2 uv{0};
     Color color = Color::White();
+    /// Depth-buffer value of a world-space point (0 near, 1 far): the pixel is dropped where the
+    /// 3D image is nearer. Negative draws over everything.
+    float depth = -1;
 };
 
 /// Immediate mode: what is submitted in a frame is drawn once, at the end of that frame's render,

@@ -76,6 +76,8 @@ struct CanvasVertex
     float position[2];
     float uv[2];
     uint8_t color[4];
+    /// Negative: no depth test.
+    float depth;
 };
 
 struct CanvasBatch

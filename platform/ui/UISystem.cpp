@@ -205,7 +205,10 @@ void UISystem::AppendGraphic(const Entry& e, UIDrawList& out)
                 if (-eye.z <= cam->NearClip() || clip.w <= 0)
                     visible = false;
                 else
+                {
                     v.position = (Vector2(clip) / clip.w * 0.5f + 0.5f) * pixels;
+                    v.depth = clip.z / clip.w * 0.5f + 0.5f;
+                }
             }
             v.color.a *= e.alpha;
         }

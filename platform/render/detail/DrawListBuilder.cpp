@@ -68,9 +68,9 @@ bool InMask(int mask, const Component& c)
     return (static_cast<unsigned>(mask) >> c.gameObject().Layer()) & 1u;
 }
 
-CanvasVertex ToCanvas(const Vector2& p, const Vector2& uv, const Color& c)
+CanvasVertex ToCanvas(const Vector2& p, const Vector2& uv, const Color& c, float depth = -1)
 {
-    return {{p.x, p.y}, {uv.x, uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
+    return {{p.x, p.y}, {uv.x, uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, depth};
 }
 
 bool SameBatch(const MeshRenderer& a, const MeshRenderer& b)
@@ -389,7 +389,7 @@ void DrawListBuilder::BuildCanvas(const FrameQueues& queues, DrawList& out)
 {
     out.canvasVertices.reserve(queues.vertices2D.size());
     for (const Vertex2D& v : queues.vertices2D)
-        out.canvasVertices.push_back(ToCanvas(v.position, v.uv, v.color));
+        out.canvasVertices.push_back(ToCanvas(v.position, v.uv, v.color, v.depth));
     for (const Batch2D& b : queues.batches2D)
         out.canvasBatches.push_back({b.texture.get(), b.clip, b.first, b.count});
 }

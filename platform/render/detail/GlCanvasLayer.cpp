@@ -36,11 +36,13 @@ bool GlCanvasLayer::Init(std::string& error)
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(8));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CanvasVertex), reinterpret_cast<void*>(16));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<void*>(20));
     glBindVertexArray(0);
     return true;
 }
 
-void GlCanvasLayer::Draw(const DrawList& frame)
+void GlCanvasLayer::Draw(const DrawList& frame, GLuint sceneDepth)
 {
     if (!frame.canvasBatches.empty())
     {
@@ -53,6 +55,13 @@ void GlCanvasLayer::Draw(const DrawList& frame)
         glUniform2f(m_canvas.Loc("u_screen"), static_cast<float>(frame.screenWidth),
                     static_cast<float>(frame.screenHeight));
         glUniform1i(m_canvas.Loc("u_texture"), 0);
+        // The 3D image's depth fills the whole target whatever the render scale.
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(m_canvas.Loc("u_sceneDepth"), 1);
+        glUniform2f(m_canvas.Loc("u_target"), static_cast<float>(frame.outputWidth),
+                    static_cast<float>(frame.outputHeight));
         const float sx = static_cast<float>(frame.outputWidth) / static_cast<float>(frame.screenWidth);
         const float sy = static_cast<float>(frame.outputHeight) / static_cast<float>(frame.screenHeight);
         for (const CanvasBatch& b : frame.canvasBatches)

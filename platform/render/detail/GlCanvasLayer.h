@@ -17,8 +17,9 @@ public:
     GlCanvasLayer& operator=(const GlCanvasLayer&) = delete;
 
     bool Init(std::string& error);
-    /// Draws into the bound framebuffer (window size), blending over what is there.
-    void Draw(const DrawList& frame);
+    /// Draws into the bound framebuffer (window size), blending over what is there; world-space
+    /// vertices are tested against `sceneDepth`, the 3D image's depth texture.
+    void Draw(const DrawList& frame, GLuint sceneDepth);
 
 private:
     void DrawOverlay(const DrawList& frame);

@@ -85,7 +85,7 @@ RenderStats GlDevice::DrawFrame(const DrawList& frame)
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 
-    m_canvas.Draw(frame);
+    m_canvas.Draw(frame, m_scene.depth);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_back.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -267,12 +267,15 @@ const char* const kCanvasVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_depth;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_depth;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_depth = a_depth;
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -280,9 +283,16 @@ void main() {
 const char* const kCanvasFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
+in float v_depth;
 out vec4 fragColor;
 uniform sampler2D u_texture;
-void main() { fragColor = v_color * texture(u_texture, v_uv); }
+uniform sampler2D u_sceneDepth;
+uniform vec2 u_target;
+void main() {
+    // World-space UI hides behind what the 3D image has in front of it.
+    if (v_depth >= 0.0 && v_depth > texture(u_sceneDepth, gl_FragCoord.xy / u_target).r + 1e-6) discard;
+    fragColor = v_color * texture(u_texture, v_uv);
+}
 )";
 
 #undef AEGIS_FOG_GLSL
