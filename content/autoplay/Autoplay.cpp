@@ -67,6 +67,11 @@ constexpr float kCruiseHeight = 70;
 /// Over the goal: come down until this close above it, then leave flight. [Units: m]
 constexpr float kArrived = 12;
 constexpr float kLandHeight = 3;
+/// Coming down only once this close over the goal, so the landing is beside it and not on a roof
+/// nearby. [Units: m]
+constexpr float kOverGoal = 2.5f;
+/// Standing this far above the goal is being up on a roof: flown down from. [Units: m]
+constexpr float kStranded = 4;
 /// Turning the camera at full look input past this heading error; boosting inside the other. [Units: degrees]
 constexpr float kFullTurn = 25;
 constexpr float kBoostCone = 12;
@@ -325,7 +330,8 @@ private:
             StopSteering();
             return true;
         }
-        if (best > kPickUpRange)
+        // In reach on his own level only: hovering over him is not beside him.
+        if (best > kPickUpRange || std::abs(nearest->transform().Position().y - at.y) > kSameGround)
         {
             Steer(hero.transform(), nearest->transform().Position(), now);
             return true;
@@ -429,18 +435,15 @@ private:
                 // Out of flight: back to running on the ground.
                 ReleaseFlight();
                 m_inFlight = false;
-                if (distance < 2 * kArrived)
-                {
-                    ++m_flights;
-                    Log::Info("autoplay: flew to a goal " + std::to_string(static_cast<int>(m_flightLength)) + " m away");
-                }
                 const auto* input = hero.GetComponent<game::ControllerInputManager>();
                 if (input && !input->m_Run) Input::Script().Press("Run");
             }
-            if (distance < kFlyDistance || !controller->m_IsGrounded) return false;
+            const bool stranded = position.y - goal.y > kStranded;
+            if ((distance < kFlyDistance && !stranded) || !controller->m_IsGrounded) return false;
             Input::Script().Press("Fly");
             m_toggled = now + kToggleWait;
             m_inFlight = true;
+            m_overGoal = false;
             m_cruise = position.y + kCruiseHeight;
             m_flightLength = distance;
             return true;
@@ -455,9 +458,18 @@ private:
             Input::Script().Release("Run");
             Input::Script().Release("FlyUp");
             Input::Script().SetAxis("Mouse X", 0);
-            Input::Script().SetAxis("Vertical", 0);
-            Input::Script().SetAxis("Horizontal", 0);
-            if (position.y - goal.y > kLandHeight)
+            if (!m_overGoal && m_flightLength >= kFlyDistance)
+            {
+                ++m_flights;
+                Log::Info("autoplay: flew to a goal " + std::to_string(static_cast<int>(m_flightLength)) + " m away");
+            }
+            m_overGoal = true;
+            const Vector3 toGoal = distance > kOverGoal ? glm::normalize(Flat(goal - position)) : Vector3(0);
+            Input::Script().SetAxis("Vertical", glm::dot(toGoal, glm::normalize(forward)));
+            Input::Script().SetAxis("Horizontal", glm::dot(toGoal, glm::normalize(right)));
+            if (distance > kOverGoal)
+                Input::Script().Release("FlyDown");
+            else if (position.y - goal.y > kLandHeight)
                 Input::Script().Hold("FlyDown");
             else
             {
@@ -534,6 +546,8 @@ private:
     double m_nextStuckCheck = 0;
     // Flight.
     bool m_inFlight = false;
+    /// This flight has come over its goal.
+    bool m_overGoal = false;
     double m_toggled = 0;
     bool m_boosting = false;
     float m_cruise = 0;
