@@ -102,10 +102,15 @@ struct Street
 };
 } // namespace
 
-TEST(HeroTemplate, PublishesItselfAndItsCameraTarget)
+TEST(HeroTemplate, PublishesItselfItsHeadAndItsCameraTarget)
 {
     Street s;
     EXPECT_EQ(content::hero::PlayerVariable()->Value(), &s.hero->transform());
+    // Enemies look for the head, so they see the hero over low cover and aim their own heads at it.
+    Transform* head = content::hero::PlayerHeadVariable()->Value();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head, s.hero->GetComponent<Animator>()->GetBoneTransform(HumanBodyBones::Head));
+    EXPECT_GT(head->Position().y, 1.3f);
     Transform* target = content::hero::CameraLookAtPointVariable()->Value();
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->Parent(), &s.hero->transform());
