@@ -11,6 +11,7 @@
 #include "ads/NativeAdsManager.h"
 #include "ads/TovikAnalytics.h"
 #include "ads/game/WatchAdController.h"
+#include "content/ads/NativeContent.h"
 #include "content/scenes/FlowUi.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/vendor/AdSandbox.h"
+#include "platform/vendor/LocalNotifications.h"
 
 #include <cstdlib>
 #include <memory>
@@ -66,6 +68,7 @@ Transform& BuildTovikAds()
     root.AddComponent<TovikAds::AppTracking>();
     root.AddComponent<TovikAds::NativeAdsManager>();
     root.AddComponent<TovikAds::TovikAnalytics>();
+    BuildNotifications(root.transform());
     return root.transform();
 }
 } // namespace
@@ -82,6 +85,7 @@ void RegisterAds(Engine& engine, const app::Options& options)
     engine.AddStartupHook(&TovikAds::AdsLoader::OnRuntimeInitialized);
     if (!options.adsProfile.empty()) vendor::AdSandbox::Get().UsePreset(options.adsProfile);
     if (options.removeAds) Prefs::SetInt("RemoveAds", 1);
+    if (options.notifications) vendor::LocalNotifications::Get().SetListed(true);
 }
 
 void BuildForcedAdTimer(Transform& parent)

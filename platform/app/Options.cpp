@@ -102,6 +102,9 @@ int ParseCommandLine(int argc, char** argv, Options& o)
                    "Internet reachability: probe (ask the network), online or offline (forced); default online "
                    "for --autoplay, --bench, --input-script and --screenshot runs, probe otherwise")
         ->check(CLI::IsMember({"probe", "online", "offline"}));
+    cli.add_flag("--notifications", o.notifications,
+                 "Development: print every local notification scheduled, cancelled or shown, and list the pending "
+                 "ones on screen");
 
     try
     {

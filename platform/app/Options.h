@@ -44,6 +44,8 @@ struct Options
     /// Internet reachability: "probe", "online" or "offline"; empty: "online" for the bot, benchmarks,
     /// scripted runs and screenshots, "probe" otherwise.
     std::string network;
+    /// Development: notifications scheduled, cancelled and shown printed, and the pending ones on screen.
+    bool notifications = false;
 };
 
 /// Parses argv. Returns an exit code when the program should stop (help: 0, bad input: 2, with a

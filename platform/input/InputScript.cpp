@@ -112,12 +112,19 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             step.action = Action::Click;
         else if (verb == "quit")
             step.action = Action::Quit;
+        else if (verb == "focus")
+            step.action = Action::Focus;
         else
             return fail("unknown action '" + Diagnostics::Excerpt(verb) + "'");
 
         if (step.action == Action::Quit)
         {
             if (t.size() > 3) return fail("quit takes nothing after it");
+        }
+        else if (step.action == Action::Focus)
+        {
+            if (t.size() != 4 || (t[3] != "on" && t[3] != "off")) return fail("focus takes on or off");
+            step.target = std::string(t[3]);
         }
         else
         {
@@ -143,7 +150,8 @@ void InputScript::KeepKnownNames(const InputBindings& bindings)
     std::erase_if(m_steps,
                   [&](const InputScriptStep& step)
                   {
-                      if (step.action == Action::Click || step.action == Action::Quit || bindings.Find(step.target))
+                      if (step.action == Action::Click || step.action == Action::Quit || step.action == Action::Focus ||
+                          bindings.Find(step.target))
                           return false;
                       if (std::find(reported.begin(), reported.end(), step.target) == reported.end())
                       {

@@ -18,6 +18,7 @@ struct InputScriptStep
         Hold,    ///< down (or the axis at `value`) until released
         Release, ///< up, axis back to 0
         Click,   ///< a UI element by object path
+        Focus,   ///< the window gains ("on") or loses ("off") focus, as when the player switches apps
         Quit     ///< ends the program
     };
     /// Seconds of real time after the script starts. [Units: s] [Limit: >= 0]
@@ -35,6 +36,7 @@ struct InputScriptStep
 ///   at <seconds> hold <Name> [value]
 ///   at <seconds> release <Name>
 ///   at <seconds> click <Object/Path>
+///   at <seconds> focus on|off
 ///   at <seconds> quit
 /// Names may contain spaces ("Mouse X"); a trailing number on a press or hold line is the axis value
 /// (default 1), clamped to -1..1; a line whose value is NaN or infinite is dropped. Lines end in

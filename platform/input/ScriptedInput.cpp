@@ -1,6 +1,8 @@
 #include "platform/input/ScriptedInput.h"
 
 #include "platform/input/InputSystem.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
@@ -90,6 +92,9 @@ void ScriptedInput::Apply(const InputScriptStep& step)
         break;
     case A::Click:
         Click(step.target);
+        break;
+    case A::Focus:
+        Application::SetFocused(step.target == "on");
         break;
     case A::Quit:
         Log::Info("Input script: quit");

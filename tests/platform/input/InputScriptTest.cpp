@@ -1,6 +1,7 @@
 #include "support/World.h"
 
 #include "platform/input/Input.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Time.h"
 
 #include <gmock/gmock.h>
@@ -112,6 +113,8 @@ TEST(ScriptedInput, MalformedLinesAreRejectedWithTheirLineNumber)
         {"at 1 hold", "line 1: hold needs a name"},
         {"at 1 click", "line 1: click needs a name"},
         {"at 1 quit now", "line 1: quit takes nothing after it"},
+        {"at 1 focus", "line 1: focus takes on or off"},
+        {"at 1 focus away", "line 1: focus takes on or off"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -187,11 +190,13 @@ TEST(ScriptedInput, ScriptFileRunsAndAnUnreadableOneIsReported)
 {
     World w;
     const std::string path = w.DataDir() + "/play.txt";
-    std::ofstream(path) << "at 0 hold Vertical 1\nat 0 quit\n";
+    std::ofstream(path) << "at 0 hold Vertical 1\nat 0 focus off\nat 0 quit\n";
     std::string error;
     ASSERT_TRUE(Input::RunScriptFile(path, error)) << error;
     w.RunFrames(1);
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 1);
+    EXPECT_FALSE(Application::IsFocused()) << "the player switched to another app";
+    Application::SetFocused(true);
     EXPECT_TRUE(w.engine().QuitRequested());
 
     EXPECT_FALSE(Input::RunScriptFile(w.DataDir() + "/missing.txt", error));
