@@ -30,12 +30,16 @@ bool Grounder::Grounded(Transform& m_Transform, float m_GroundCheckDistance, flo
     Vector3 normalSum{0};
     bool anyHit = false;
 
+    std::vector<Vector3> origins;
+    origins.reserve(GroundCheckOffset.size());
     for (const Vector3& o : GroundCheckOffset)
+        origins.push_back(p + q * o + Vector3(0, m_GroundCheckDistance, 0));
+    std::vector<RaycastHit> hits(origins.size());
+    Physics::RaycastEach(origins, Vector3(0, -1, 0), hits, length, GroundMask, QueryTriggerInteraction::Ignore);
+    for (size_t i = 0; i < origins.size(); ++i)
     {
-        const Vector3 origin = p + q * o + Vector3(0, m_GroundCheckDistance, 0);
-        RaycastHit hit;
-        const bool found = Physics::Raycast(origin, Vector3(0, -1, 0), hit, length, GroundMask,
-                                            QueryTriggerInteraction::Ignore);
+        const RaycastHit& hit = hits[i];
+        const bool found = hit.collider != nullptr;
         if (found)
         {
             heightSum += hit.point.y;
@@ -49,7 +53,7 @@ bool Grounder::Grounded(Transform& m_Transform, float m_GroundCheckDistance, flo
             if (m_CharacterController) m_CharacterController->SetWaterHit(false);
         }
         if (Debuging)
-            Debug::DrawLine(origin, origin + Vector3(0, -length, 0), found ? Color(0, 1, 0) : Color(1, 0, 0));
+            Debug::DrawLine(origins[i], origins[i] + Vector3(0, -length, 0), found ? Color(0, 1, 0) : Color(1, 0, 0));
     }
     if (!anyHit) return false;
 

@@ -24,6 +24,12 @@ std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& directi
     return CurrentWorld().RaycastAll(origin, direction, maxDistance, layerMask, q);
 }
 
+int RaycastEach(std::span<const Vector3> origins, const Vector3& direction, std::span<RaycastHit> hits,
+                float maxDistance, int layerMask, QueryTriggerInteraction q)
+{
+    return CurrentWorld().RaycastEach(origins, direction, hits, maxDistance, layerMask, q);
+}
+
 bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                 float maxDistance, int layerMask, QueryTriggerInteraction q)
 {

@@ -5,6 +5,7 @@
 #include "platform/runtime/Math.h"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace platform
@@ -63,6 +64,12 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance 
 std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                    float maxDistance = INFINITY, int layerMask = DefaultRaycastLayers,
                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+/// One Raycast from each origin along `direction`, answered as those calls would answer: hits[i]
+/// for origins[i], its collider null where that ray meets nothing. Rays close together (a
+/// character's ground probe) share one walk of the broadphase. Returns how many rays hit.
+int RaycastEach(std::span<const Vector3> origins, const Vector3& direction, std::span<RaycastHit> hits,
+                float maxDistance = INFINITY, int layerMask = DefaultRaycastLayers,
+                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 /// First hit of a sphere of `radius` swept from `origin` along `direction`. [Units: m]
 bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                 float maxDistance = INFINITY, int layerMask = DefaultRaycastLayers,

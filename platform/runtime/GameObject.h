@@ -89,6 +89,7 @@ public:
     std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
+        if (!GetComponent<T>()) return out; // a kept "none" spares the casts
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) out.push_back(t);
         return out;

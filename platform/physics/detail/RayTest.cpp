@@ -135,6 +135,20 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
 
 namespace
 {
+// One broadphase entry the ray may reach; false once nothing can be nearer than what was found.
+bool TestProxy(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to,
+               btCollisionWorld::RayResultCallback& result)
+{
+    if (result.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+    btScalar reach = result.m_closestHitFraction;
+    btVector3 normal;
+    if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, reach, normal)) return true;
+    RayTestObject(from, to, *object, *object->getCollisionShape(), object->getWorldTransform(), result);
+    return true;
+}
+
 struct Walk final : btBroadphaseRayCallback
 {
     Walk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
@@ -148,17 +162,7 @@ struct Walk final : btBroadphaseRayCallback
         }
         m_lambda_max = dir.dot(to - from);
     }
-    bool process(const btBroadphaseProxy* proxy) override
-    {
-        if (result.m_closestHitFraction == 0) return false;
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
-        btScalar reach = result.m_closestHitFraction;
-        btVector3 normal;
-        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, reach, normal)) return true;
-        RayTestObject(from, to, *object, *object->getCollisionShape(), object->getWorldTransform(), result);
-        return true;
-    }
+    bool process(const btBroadphaseProxy* proxy) override { return TestProxy(proxy, from, to, result); }
     btVector3 from, to;
     btCollisionWorld::RayResultCallback& result;
 };
@@ -169,5 +173,12 @@ void RayTestWorld(btDbvtBroadphase& broadphase, const btVector3& from, const btV
 {
     Walk walk(from, to, result);
     broadphase.rayTest(from, to, walk);
+}
+
+void RayTestProxies(const std::vector<const btBroadphaseProxy*>& proxies, const btVector3& from,
+                    const btVector3& to, btCollisionWorld::RayResultCallback& result)
+{
+    for (const btBroadphaseProxy* proxy : proxies)
+        if (!TestProxy(proxy, from, to, result)) return;
 }
 } // namespace platform::detail

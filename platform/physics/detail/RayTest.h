@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
+#include <vector>
+
 namespace platform::detail
 {
 /// One ray against one object with `shape` at `pose`: no hit when the ray starts inside it (for
@@ -15,4 +17,8 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
 /// those whose box starts beyond the nearest hit found so far.
 void RayTestWorld(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                   btCollisionWorld::RayResultCallback& result);
+/// The same test against `proxies` only, in their order: the ones one walk of the broadphase
+/// gathered for several rays close together.
+void RayTestProxies(const std::vector<const btBroadphaseProxy*>& proxies, const btVector3& from,
+                    const btVector3& to, btCollisionWorld::RayResultCallback& result);
 } // namespace platform::detail

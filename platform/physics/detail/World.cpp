@@ -863,6 +863,47 @@ bool World::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit*
     return true;
 }
 
+int World::RaycastEach(std::span<const Vector3> origins, const Vector3& direction, std::span<RaycastHit> hits,
+                       float maxDistance, int mask, QueryTriggerInteraction q)
+{
+    for (RaycastHit& h : hits) h = {};
+    const float len = glm::length(direction);
+    if (origins.empty() || !(len > 1e-8f) || !(maxDistance > 0)) return 0;
+    EnsureSynced();
+    const Vector3 dir = direction / len;
+    const float range = std::min(maxDistance, kMaxQueryRange);
+    btVector3 lo = ToBt(origins[0]), hi = lo;
+    for (const Vector3& o : origins)
+        for (const btVector3& end : {ToBt(o), ToBt(o + dir * range)})
+        {
+            lo.setMin(end);
+            hi.setMax(end);
+        }
+    // One walk gathers what any of the rays may meet, in the order a walk per ray would meet it.
+    struct Gather final : btBroadphaseAabbCallback
+    {
+        bool process(const btBroadphaseProxy* p) override
+        {
+            found.push_back(p);
+            return true;
+        }
+        std::vector<const btBroadphaseProxy*> found;
+    } gather;
+    m_broadphase->aabbTest(lo, hi, gather);
+    int count = 0;
+    for (size_t i = 0; i < origins.size() && i < hits.size(); ++i)
+    {
+        const btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * range);
+        ClosestRay cb(from, to, mask, HitsTriggers(q));
+        RayTestProxies(gather.found, from, to, cb);
+        if (!cb.hasHit()) continue;
+        hits[i] = MakeHit(*StateOf(cb.m_collisionObject), cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                          cb.m_closestHitFraction * range, ToBt(dir));
+        ++count;
+    }
+    return count;
+}
+
 std::vector<RaycastHit> World::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                           int mask, QueryTriggerInteraction q)
 {

@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform::detail
@@ -144,6 +145,8 @@ public:
                  int mask, QueryTriggerInteraction q);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        int mask, QueryTriggerInteraction q);
+    int RaycastEach(std::span<const Vector3> origins, const Vector3& direction, std::span<RaycastHit> hits,
+                    float maxDistance, int mask, QueryTriggerInteraction q);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                     float maxDistance, int mask, QueryTriggerInteraction q);
     std::vector<Collider*> Overlap(const btConvexShape& shape, const btTransform& pose, int mask,

@@ -36,7 +36,7 @@ void BuildRow()
 struct Found
 {
     std::vector<std::string> all, sphere, box;
-    std::string nearest, swept;
+    std::string nearest, swept, each;
 };
 
 Found QueryRow(int mask, QueryTriggerInteraction q)
@@ -47,6 +47,8 @@ Found QueryRow(int mask, QueryTriggerInteraction q)
     RaycastHit hit;
     if (Physics::Raycast(origin, along, hit, 100, mask, q)) f.nearest = hit.collider->Name();
     if (Physics::SphereCast(origin, 0.2f, along, hit, 100, mask, q)) f.swept = hit.collider->Name();
+    const Vector3 origins[] = {origin};
+    if (Physics::RaycastEach(origins, along, {&hit, 1}, 100, mask, q) == 1) f.each = hit.collider->Name();
     f.sphere = Names(Physics::OverlapSphere({3, 0, 0}, 4, mask, q));
     f.box = Names(Physics::OverlapBox({3, 0, 0}, {4, 1, 1}, math::Identity(), mask, q));
     return f;
@@ -60,6 +62,7 @@ void ExpectEveryKindFinds(const Found& f, const std::vector<std::string>& expect
     const std::string first = expected.empty() ? "" : expected.front();
     EXPECT_EQ(f.nearest, first) << "Raycast";
     EXPECT_EQ(f.swept, first) << "SphereCast";
+    EXPECT_EQ(f.each, first) << "RaycastEach";
 }
 
 struct FilterCase
@@ -173,6 +176,48 @@ TEST(QueryTest, RaysAndSweepsIgnoreCollidersTheyStartIn)
 
     // Overlaps do count what surrounds them.
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.1f)), std::vector<std::string>{"Around"});
+}
+
+TEST(QueryTest, RaycastEachAnswersAsOneRaycastPerOrigin)
+{
+    World world;
+    world.LoadScene("s",
+                    []
+                    {
+                        MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+                        MakeBox("Step", {1, 0.1f, 0}, {1, 0.2f, 1});
+                        MakeBox("Around", {-3, 1, 0}, {1, 3, 1});
+                        MakeBall("Ball", {0, 0.3f, 2}, 0.25f);
+                        MakeBox("Pool", {3, 0.05f, 3}, {2, 0.1f, 2}, LayerMask::NameToLayer("Water"), true);
+                    });
+    // Over the ground, the step, the ball, inside a box, over the trigger, beyond the ground.
+    const std::vector<Vector3> origins{{0, 1, 0}, {1, 1, 0.2f}, {0.05f, 1, 2}, {-3, 1, 0}, {3, 1, 3}, {30, 1, 0}};
+    for (const Q q : {Q::Ignore, Q::Collide})
+    {
+        std::vector<RaycastHit> each(origins.size());
+        int count = Physics::RaycastEach(origins, {0, -2, 0}, each, 1.5f, AllLayers, q);
+        int expected = 0;
+        for (size_t i = 0; i < origins.size(); ++i)
+        {
+            RaycastHit one;
+            const bool hit = Physics::Raycast(origins[i], {0, -1, 0}, one, 1.5f, AllLayers, q);
+            expected += hit;
+            ASSERT_EQ(each[i].collider, hit ? one.collider : nullptr) << "ray " << i;
+            if (!hit) continue;
+            EXPECT_EQ(each[i].point, one.point) << "ray " << i;
+            EXPECT_EQ(each[i].normal, one.normal) << "ray " << i;
+            EXPECT_EQ(each[i].distance, one.distance) << "ray " << i;
+            EXPECT_EQ(each[i].rigidbody, one.rigidbody) << "ray " << i;
+        }
+        EXPECT_EQ(count, expected);
+        EXPECT_EQ(each[1].collider->Name(), "Step");
+        EXPECT_EQ(each[2].collider->Name(), "Ball");
+        EXPECT_EQ(each[3].collider->Name(), "Ground") << "not the box the ray starts in";
+        EXPECT_EQ(each[4].collider->Name(), q == Q::Collide ? "Pool" : "Ground");
+        EXPECT_EQ(each[5].collider, nullptr);
+    }
+    std::vector<RaycastHit> none(origins.size());
+    EXPECT_EQ(Physics::RaycastEach(origins, {0, 0, 0}, none), 0) << "a zero direction hits nothing";
 }
 
 TEST(QueryTest, RaysMeetBoxesSpheresAndCapsulesWhereTheirSurfacesAre)
