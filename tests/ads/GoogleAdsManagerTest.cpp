@@ -168,3 +168,42 @@ TEST(GoogleAdsManager, EachFullScreenFormatWritesItsOwnTextsInOrder)
             }
     }
 }
+
+TEST(GoogleAdsManager, BannerSizesFollowTheDeviceClassAndTheBannerSetting)
+{
+    struct Case
+    {
+        const char* device;
+        AdsManager::BannerType banner;
+        int width, height;
+        bool adaptive;
+        int nativeWidth, nativeHeight;
+    };
+    // phone-mid: 2400 x 1080 at 400 dpi, 960 dp wide; tablet: 2560 x 1600 at 320 dpi, 1280 dp wide.
+    const Case cases[] = {
+        {"phone-mid", AdsManager::BannerType::SmallBanner, 320, 50, false, 300, 250},
+        {"tablet", AdsManager::BannerType::SmallBanner, 468, 90, false, 400, 400},
+        {"phone-mid", AdsManager::BannerType::LargeBanner, 960, 90, true, 300, 250},
+        {"tablet", AdsManager::BannerType::LargeBanner, 1280, 90, true, 400, 400},
+    };
+    struct DesktopAfterwards
+    {
+        ~DesktopAfterwards() { platform::Device::Use("desktop"); }
+    } restore;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.device) + (c.banner == AdsManager::BannerType::SmallBanner ? " small" : " large"));
+        ASSERT_TRUE(platform::Device::Use(c.device));
+        AdsWorld world(Filled(1, 0, 0));
+        world.ads->Banner = c.banner;
+        world.google->RequestBanner();
+        world.google->RequestNativeBanner();
+        ASSERT_TRUE(world.google->bannerView && world.google->nativeBanner);
+        const auto size = world.google->bannerView->Size();
+        EXPECT_EQ(size.Width, c.width);
+        EXPECT_EQ(size.Height, c.height);
+        EXPECT_EQ(size.Adaptive, c.adaptive);
+        EXPECT_EQ(world.google->nativeBanner->Size().Width, c.nativeWidth);
+        EXPECT_EQ(world.google->nativeBanner->Size().Height, c.nativeHeight);
+    }
+}
