@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 using namespace adstest;
 
 namespace
@@ -75,10 +78,23 @@ TEST(GoogleAdsManager, GoingToTheBackgroundAndBackRequestsOneAppOpenAdOnTheMainT
     world.google->InitializeAppOpen(); // a second initialisation (after a privacy-options form)
     AllowAppOpen();
     ASSERT_TRUE(world.google->IsAppOpenAdAvailable());
+    // The library itself reports from its own thread, as the real one does.
+    std::mutex mutex;
+    std::vector<std::thread::id> reportedOn;
+    const int subscription = GoogleLibrary().SubscribeAppStateChanged([&](platform::vendor::GoogleAppState) {
+        std::lock_guard lock(mutex);
+        reportedOn.push_back(std::this_thread::get_id());
+    });
 
     platform::Application::SetFocused(false);
     platform::Application::SetFocused(true);
     ASSERT_TRUE(world.RunUntilReal([] { return AppOpenShows() > 0; }));
+    ASSERT_TRUE(world.RunUntilReal([&] {
+        std::lock_guard lock(mutex);
+        return reportedOn.size() == 2;
+    }));
+    GoogleLibrary().UnsubscribeAppStateChanged(subscription);
+    EXPECT_NE(reportedOn[0], std::this_thread::get_id());
     world.w.RunFor(1);
     EXPECT_EQ(AppOpenShows(), 1);
     EXPECT_EQ(world.w.Log().Count("App State is Background"), 1u);
