@@ -8,6 +8,7 @@
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
 #include "player/PlayerInteractSystem.h"
+#include "quests/BeatThugs.h"
 #include "quests/Civilian.h"
 #include "quests/DialogueTrigger.h"
 #include "quests/Quest.h"
@@ -93,6 +94,7 @@ constexpr double kTapEvery = 0.8;
 const char* KindOf(const game::QuestTask& task)
 {
     if (dynamic_cast<const game::SaveCivilianTask*>(&task)) return "civilian";
+    if (dynamic_cast<const game::BeatThugs*>(&task)) return "thugs";
     if (task.GetComponentInChildren<game::DialogueTrigger>(true)) return "dialogue";
     return "zone";
 }

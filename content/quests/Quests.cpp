@@ -4,9 +4,11 @@
 #include "content/hero/HeroAssets.h"
 #include "content/quests/Conversations.h"
 #include "content/quests/GoalZone.h"
+#include "content/quests/Fights.h"
 #include "content/quests/Rescue.h"
 #include "content/quests/Shots.h"
 #include "player/CameraFocus.h"
+#include "quests/BeatThugs.h"
 #include "quests/GizmoVisualizer.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
@@ -66,7 +68,9 @@ enum class TaskKind
     /// Reach the goal's zone.
     Zone,
     /// Walk up to someone and talk: the conversation `stage` names.
-    Talk
+    Talk,
+    /// Beat the `thugs` of a gang that holds the place.
+    Thugs
 };
 
 struct TaskText
@@ -78,6 +82,7 @@ struct TaskText
     int rescues = 0;
     TaskKind kind = TaskKind::Zone;
     const char* stage = nullptr;
+    int thugs = 0;
 };
 
 /// Places a quest's tasks take up: a rescue takes a second one for its safe zones.
@@ -102,11 +107,14 @@ const std::vector<QuestText>& QuestTexts()
          {{"MeetInformant", "Talk to Officer Reyes at %s", 0, TaskKind::Talk, "Informant"},
           {"HelpInjured", "Save the injured at %s", 2},
           {"StakeOut", "Stake out %s"}}},
-        {"CityRounds", {{"SweepStreets", "Sweep around %s"}, {"ReportIn", "Report in at %s"}}},
+        {"CityRounds",
+         {{"SweepStreets", "Sweep around %s"},
+          {"ClearGang", "Beat the gang at %s", 0, TaskKind::Thugs, nullptr, 3},
+          {"ReportIn", "Report in at %s"}}},
         {"NightShift",
          {{"AnswerCall", "Answer the call at %s"},
           {"RescueVictims", "Rescue the hurt at %s", 3},
-          {"SecureArea", "Secure %s"}}},
+          {"SecureArea", "Drive the thugs out of %s", 0, TaskKind::Thugs, nullptr, 4}}},
         {"HeroesWelcome",
          {{"GreetCrowd", "Greet Mrs. Okafor at %s", 0, TaskKind::Talk, "Crowd"}, {"FinalStop", "Wrap up the day at %s"}}},
     };
@@ -274,6 +282,12 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
                 built = &BuildRescueTask(questObject.transform(), task.object, Describe(task.description, place), layout,
                                          *sites[next], *sites[safe], task.rescues, static_cast<int>(q));
                 at = sites[safe]->Position();
+            }
+            else if (task.kind == TaskKind::Thugs)
+            {
+                built = &BuildThugsTask(questObject.transform(), task.object, Describe(task.description, place), layout,
+                                        *sites[next], task.thugs);
+                at = sites[next]->Position();
             }
             else
             {

@@ -10,6 +10,10 @@
 #include "quests/QuestManager.h"
 #include "quests/QuestTask.h"
 #include "quests/QuestUI.h"
+#include "ai/AIControllerList.h"
+#include "ai/WaypointPatrolTimer.h"
+#include "core/TransformRuntimeSet.h"
+#include "quests/BeatThugs.h"
 #include "quests/Civilian.h"
 #include "quests/SaveCivilianTask.h"
 #include "quests/TriggerZone.h"
@@ -38,7 +42,7 @@ Vector3 Flat(Vector3 v)
 }
 } // namespace
 
-TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneAndRescueTasks)
+TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneRescueAndFightTasks)
 {
     for (size_t env = 0; env < content::Environments().size(); ++env)
     {
@@ -61,6 +65,7 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneAndRescueTasks)
         EXPECT_EQ(manager->ENV.Get(), &GameObject::Find("City")->transform().gameObject());
 
         int rescues = 0;
+        int fights = 0;
         for (const Ref<game::Quest>& quest : manager->quests)
         {
             const std::string name = quest->gameObject().Name();
@@ -101,6 +106,31 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneAndRescueTasks)
                 // A rescue's line carries its counter too.
                 line->questText->text = task->taskDescription + (rescue ? " 3/3" : "");
                 EXPECT_LE(line->questText->preferredWidth(), lineWidth) << task->taskDescription;
+                if (auto* fight = dynamic_cast<game::BeatThugs*>(task))
+                {
+                    ++fights;
+                    EXPECT_NE(task->GetComponentInChildren<HUDNavigationElement>(), nullptr) << task->Name();
+                    ASSERT_TRUE(fight->thugsList && fight->spawnPoints && fight->waypoints) << task->Name();
+                    EXPECT_EQ(fight->thugsList->Count(), 3) << task->Name();
+                    const size_t gang = fight->spawnPoints->Items.size();
+                    EXPECT_TRUE(gang >= 3 && gang <= 6) << task->Name() << " spawns " << gang;
+                    // Every thug starts on open ground a walk away, and his patrol loop can be walked.
+                    for (const Ref<Transform>& point : fight->spawnPoints->Items)
+                    {
+                        EXPECT_TRUE(Physics::OverlapSphere(point->Position() + Vector3(0, 1, 0), 0.4f, AllLayers,
+                                                           QueryTriggerInteraction::Ignore)
+                                        .empty())
+                            << task->Name();
+                        reach(point->Position(), task->Name() + " spawn");
+                    }
+                    EXPECT_GE(fight->waypoints->Items.size(), 3u) << task->Name();
+                    for (const Ref<Transform>& point : fight->waypoints->Items)
+                    {
+                        EXPECT_NE(point->GetComponent<game::WaypointPatrolTimer>(), nullptr) << task->Name();
+                        reach(point->Position(), task->Name() + " waypoint");
+                    }
+                    continue;
+                }
                 if (!rescue)
                 {
                     EXPECT_NE(task->GetComponentInChildren<HUDNavigationElement>(), nullptr) << task->Name();
@@ -134,5 +164,6 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneAndRescueTasks)
             quest->gameObject().SetActive(false);
         }
         EXPECT_GE(rescues, 2) << env;
+        EXPECT_GE(fights, 2) << env;
     }
 }
