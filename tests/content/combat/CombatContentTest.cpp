@@ -230,3 +230,36 @@ TEST(CombatContent, ABoostingHeroRamsAFighterInHisWay)
                         << hero->Boost();
     EXPECT_FLOAT_EQ(damage.front(), 15) << "the ram's record, not a blow's";
 }
+
+// The hero's super-hero landing knocks back a fighter standing within 15 m.
+TEST(CombatContent, ASuperHeroLandingKnocksBackANearbyFighter)
+{
+    Ref<game::CharacterController> hero;
+    Ref<game::CharacterHealth> near, far;
+    Arena a([&] {
+        hero = Instantiate(*content::hero::HeroTemplate(0), Vector3(0), math::Identity());
+        near = Dummy(content::combat::StrikingDummyTemplate(), {0, 0, 8}, 180);
+        far = Dummy(content::combat::StrikingDummyTemplate(), {0, 0, -17}, 0);
+    });
+    const std::vector<float>& nearDamage = Journal(*near);
+    const std::vector<float>& farDamage = Journal(*far);
+    Input::Script().Press("Fly");
+    ASSERT_TRUE(a.w.RunUntil([&] { return hero->Fly(); }, 0.5));
+    Input::Script().Hold("FlyUp");
+    a.w.RunFor(1.5);
+    Input::Script().Release("FlyUp");
+    a.w.RunFor(0.5);
+    Input::Script().Hold("FlyDown");
+    ASSERT_TRUE(a.w.RunUntil([&] { return !hero->Fly(); }, 3)) << "the landing ends flight";
+    Input::Script().Release("FlyDown");
+    std::set<std::string> states;
+    a.w.RunUntil(
+        [&] {
+            states.insert(Playing(*near));
+            return false;
+        },
+        1);
+    EXPECT_EQ(nearDamage, std::vector<float>{25});
+    EXPECT_TRUE(states.count("KnockBack") || states.count("KnockBack1"));
+    EXPECT_TRUE(farDamage.empty()) << "17 m away";
+}
