@@ -73,6 +73,8 @@ public:
     Ref<NavMeshAgent> agent;
     std::shared_ptr<game::Grounder> grounder;
     int groundMask = 0;
+    /// What blocks sight: the city, not the other fighters, as a thug's obstacle mask has it.
+    int obstacleMask = 0;
     bool grounded = false;
     bool seesHero = false;
 
@@ -97,7 +99,7 @@ public:
         const Vector3 eyes = t.TransformPoint({0, kEyeHeight, 0});
         const Vector3 look = heroEyes->Position() - eyes;
         RaycastHit hit;
-        seesHero = !Physics::Raycast(eyes, look, hit, glm::length(look), groundMask, QueryTriggerInteraction::Ignore);
+        seesHero = !Physics::Raycast(eyes, look, hit, glm::length(look), obstacleMask, QueryTriggerInteraction::Ignore);
         split.Charge(bench::kPhysics);
 
         const Vector3 local = t.InverseTransformDirection(move);
@@ -142,6 +144,8 @@ Chaser& SpawnChaser(int index, const Vector3& at, Transform& hero, Transform& he
         content::characters::BuildCharacter(content::characters::ThugLook(index), content::hero::HeroAnimatorController());
     GameObject& g = animator.gameObject();
     g.SetName("Chaser");
+    // Fighters' bodies live on their side's layer, as the thugs' do.
+    g.SetLayer(LayerMask::NameToLayer(game::PhysicsLayers::EnemyName));
     g.transform().SetPosition(at);
     g.transform().LookAt({hero.Position().x, at.y, hero.Position().z});
     animator.SetApplyRootMotion(true);
@@ -175,6 +179,7 @@ Chaser& SpawnChaser(int index, const Vector3& at, Transform& hero, Transform& he
     chaser.agent = agent;
     chaser.grounder = content::hero::HeroGrounder();
     chaser.groundMask = LayerMask::GetMask({"Default", game::PhysicsLayers::WaterName});
+    chaser.obstacleMask = LayerMask::GetMask({"Default"});
     return chaser;
 }
 
