@@ -86,6 +86,7 @@ void RegisterAds(Engine& engine, const app::Options& options)
     if (!options.adsProfile.empty()) vendor::AdSandbox::Get().UsePreset(options.adsProfile);
     if (options.removeAds) Prefs::SetInt("RemoveAds", 1);
     if (options.notifications) vendor::LocalNotifications::Get().SetListed(true);
+    if (options.updateNotice) OfferUpdateNotice();
 }
 
 void BuildForcedAdTimer(Transform& parent)

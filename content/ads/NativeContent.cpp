@@ -2,7 +2,9 @@
 
 #include "ads/AppNotification.h"
 #include "ads/NotificationController.h"
+#include "ads/PopupView.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
 #include "platform/runtime/Template.h"
 #include "platform/vendor/NotificationChannel.h"
 
@@ -21,7 +23,18 @@ const char* const kReminders[] = {
     "Smoke over downtown: there are fires to put out.",
     "Injured citizens are waiting for a rescue. Come back and carry them home!",
 };
+
+void ShowUpdateNotice(Scene scene, LoadSceneMode)
+{
+    if (scene.Name() != "StartScreen") return;
+    if (auto* view = TovikAds::PopupView::Instance()) view->OnUpdatePopUp();
+}
 } // namespace
+
+void OfferUpdateNotice()
+{
+    SceneManager::SceneLoaded().Add(&ShowUpdateNotice);
+}
 
 void BuildNotifications(Transform& parent)
 {

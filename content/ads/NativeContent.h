@@ -1,5 +1,6 @@
 #pragma once
-// The ad package's services beside the ads: the reminder notifications carried with the package.
+// The ad package's services beside the ads: the reminder notifications carried with the package and
+// the update notice.
 namespace platform
 {
 class Transform;
@@ -9,4 +10,6 @@ namespace content
 {
 /// The notification controller and the reminder texts, under `parent` (the package's root).
 void BuildNotifications(platform::Transform& parent);
+/// Development: every start screen shows the update notice, which nothing in the game asks for.
+void OfferUpdateNotice();
 } // namespace content

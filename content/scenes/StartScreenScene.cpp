@@ -1,4 +1,5 @@
 #include "ads/PopupView.h"
+#include "content/ads/AdsTestPanel.h"
 #include "content/audio/Sounds.h"
 #include "content/scenes/FlowScenes.h"
 #include "content/scenes/FlowUi.h"
@@ -254,6 +255,9 @@ void BuildMenu(game::StartScreen& screen)
     Pin(decline.rectTransform(), {0.5f, 0}, {-200, 40});
     notice.gameObject().SetActive(false);
     screen.developerPanel = notice.gameObject();
+
+    // Development runs reach the ads test panel from here.
+    BuildAdsTestPanel(ui);
 
     // Last, so the exit fade covers everything; it never catches the pointer.
     Image& white = flowui::FullScreen("WhiteBG", ui, {1, 1, 1, 0});

@@ -105,6 +105,7 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     cli.add_flag("--notifications", o.notifications,
                  "Development: print every local notification scheduled, cancelled or shown, and list the pending "
                  "ones on screen");
+    cli.add_flag("--update-notice", o.updateNotice, "Development: the start screen shows the update notice");
 
     try
     {

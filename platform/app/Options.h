@@ -46,6 +46,8 @@ struct Options
     std::string network;
     /// Development: notifications scheduled, cancelled and shown printed, and the pending ones on screen.
     bool notifications = false;
+    /// Development: the start screen offers the update notice, which nothing else asks for.
+    bool updateNotice = false;
 };
 
 /// Parses argv. Returns an exit code when the program should stop (help: 0, bad input: 2, with a
