@@ -9,7 +9,6 @@
 #include "content/quests/Shots.h"
 #include "player/CameraFocus.h"
 #include "quests/BeatThugs.h"
-#include "quests/GizmoVisualizer.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestTask.h"
@@ -17,12 +16,7 @@
 #include "quests/TriggerZone.h"
 
 #include "platform/hud/HUDNavigationElement.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Time.h"
 
 #include <algorithm>
 #include <cmath>
