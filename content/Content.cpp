@@ -10,6 +10,7 @@
 #include "content/demo/DemoScenes.h"
 #include "content/effects/EffectsGallery.h"
 #include "content/hero/HeroContent.h"
+#include "content/quests/RescueGallery.h"
 #include "content/scenes/CoreContent.h"
 #include "content/scenes/FlowScenes.h"
 #include "content/ui/UiGallery.h"
@@ -37,6 +38,7 @@ void Register(platform::Engine& engine, const platform::app::Options& options)
     characters::RegisterCharacterGallery(130);
     RegisterEffectsGallery(140);
     combat::RegisterCombatYard(150);
+    RegisterRescueGallery(160);
 
     if (options.adsSoak > 0)
     {

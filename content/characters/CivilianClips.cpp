@@ -65,7 +65,7 @@ std::shared_ptr<AnimationClip> Carry()
     {
         const float bob = t == 0.4f ? 1.0f : 0.0f;
         k.Body(t, {.spine = 38 + 4 * bob, .chest = 30, .head = 20, .hips = {0, pelvis, 0}});
-        k.Legs(t, {-62 + 6 * bob, 38, 10, 4}, {-56 - 6 * bob, 44, 10, 4});
+        k.Legs(t, {-80 + 6 * bob, 52, 10, 4}, {-74 - 6 * bob, 58, 10, 4});
         k.Arms(t, {-30, 10, -12}, {-30, 10, -12});
     }
     return c;

@@ -62,11 +62,19 @@ void AddHeroInteraction(Animator& hero)
     interaction.pickupSounds = std::make_shared<game::AudioClipsList>();
     interaction.pickupSounds->Data = sounds::Family("pickup");
 
-    Transform* chest = hero.GetBoneTransform(HumanBodyBones::Chest);
-    GameObject& carry = GameObject::Create("CarryPoint", chest ? *chest : object.transform());
+    AddCarryPoint(hero);
+}
+
+Transform& AddCarryPoint(Animator& character)
+{
+    // The skeleton is bound when the character wakes; the chest is needed before that.
+    character.Rebind();
+    Transform* chest = character.GetBoneTransform(HumanBodyBones::Chest);
+    GameObject& carry = GameObject::Create("CarryPoint", chest ? *chest : character.transform());
     carry.transform().SetLocalPosition(kCarryPoint);
     auto& publisher = carry.AddComponent<game::TransformVarSet>();
     publisher.Reference = carry.transform();
     publisher.Hook = CarryPointVariable();
+    return carry.transform();
 }
 } // namespace content::hero

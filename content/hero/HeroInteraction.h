@@ -6,7 +6,8 @@
 namespace platform
 {
 class Animator;
-}
+class Transform;
+} // namespace platform
 
 namespace game
 {
@@ -22,6 +23,8 @@ std::shared_ptr<game::TransformVar> ActionButtonVariable();
 /// The point on the hero's shoulder a carried item hangs from, published by the hero.
 std::shared_ptr<game::TransformVar> CarryPointVariable();
 
-/// The interaction system on the hero, and his carry point on the chest.
+/// The interaction system on the hero, and his carry point.
 void AddHeroInteraction(platform::Animator& hero);
+/// The carry point on top of a character's right shoulder, published in CarryPointVariable.
+platform::Transform& AddCarryPoint(platform::Animator& character);
 } // namespace content::hero

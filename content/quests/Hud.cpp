@@ -72,10 +72,10 @@ constexpr Color kGrey{0.3f, 0.3f, 0.36f, 1};
 constexpr Color kTickDone{0.2f, 0.75f, 0.35f, 1};
 constexpr float kLineFadeSeconds = 1.0f; // the container tween: its end is the hand-over moment
 constexpr float kDamageTextSize = 46;
-/// The hover prompt: over the bottom controls, under the hero. [Units: canvas units]
+/// The hover prompt: over the bottom controls, beside the hero rather than over him. [Units: canvas units]
 constexpr float kPromptSize = 38;
 constexpr float kPromptWidth = 900;
-constexpr float kPromptHeight = 300;
+constexpr Vector2 kPromptAt{300, 330};
 
 Text& Label(Transform& parent, const std::string& name, const std::string& text, float size, Vector2 box,
             TextAnchor align = TextAnchor::MiddleCenter)
@@ -347,12 +347,12 @@ Text& HudLine(Transform& root, const char* name, float size, Vector2 offset)
 // The hover prompt low in the middle, the messages above it; the interaction system takes both.
 void BuildInteractionTexts(Transform& root, GameObject& interactButton)
 {
-    Text& prompt = HudLine(root, "InteractText", kPromptSize, {0, kPromptHeight});
+    Text& prompt = HudLine(root, "InteractText", kPromptSize, kPromptAt);
     auto& promptPublisher = prompt.gameObject().AddComponent<game::TransformVarSet>();
     promptPublisher.Reference = prompt.transform();
     promptPublisher.Hook = hero::InteractTextVariable();
 
-    Text& message = HudLine(root, "MessageText", kPromptSize, {0, kPromptHeight + kPromptSize * 2.2f});
+    Text& message = HudLine(root, "MessageText", kPromptSize, kPromptAt + Vector2(0, kPromptSize * 2.2f));
     auto& messagePublisher = message.gameObject().AddComponent<game::TransformVarSet>();
     messagePublisher.Reference = message.transform();
     messagePublisher.Hook = hero::MessageTextVariable();
@@ -360,7 +360,7 @@ void BuildInteractionTexts(Transform& root, GameObject& interactButton)
     Image& badge = DefaultControls::CreatePanel("InteractKey", root, {kPromptSize * 1.6f, kPromptSize * 1.6f},
                                                 {0.95f, 0.95f, 0.95f, 0.9f});
     badge.raycastTarget = false;
-    PinWidget(badge, {0.5f, 0}, {0, kPromptHeight - kPromptSize * 1.9f});
+    PinWidget(badge, {0.5f, 0}, kPromptAt - Vector2(0, kPromptSize * 1.9f));
     Text& key = Label(badge.transform(), "Key", "E", kPromptSize, {kPromptSize * 1.6f, kPromptSize * 1.6f});
     key.color = {0.1f, 0.1f, 0.1f, 1};
     key.fontStyle = FontStyle::Bold;

@@ -74,6 +74,8 @@ std::shared_ptr<game::AudioClipsList> Clips(const char* family)
 
 void AddCarryRig(game::Civilian& civilian, Animator& animator)
 {
+    // The skeleton is bound when the character wakes; the bones are needed before that.
+    animator.Rebind();
     GameObject& rigObject = GameObject::Create("CarryRig", civilian.transform());
     Rig& rig = rigObject.AddComponent<Rig>();
     GameObject& target = GameObject::Create("HangTarget", civilian.transform());
