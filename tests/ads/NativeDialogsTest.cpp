@@ -86,7 +86,7 @@ void RunWithRealTime(platform::test::World& w, double seconds)
     while (platform::Time::RealtimeSinceStartup() < end)
     {
         w.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
