@@ -4,8 +4,11 @@
 // bracket the engine's phases to split the frame by subsystem.
 #include "bench/support/FrameSplit.h"
 #include "bench/support/GameplayBoot.h"
+#include "bench/support/ThugCrowd.h"
 #include "support/World.h"
 #include "player/CharacterController.h"
+
+#include "ai/AIController.h"
 
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
@@ -18,6 +21,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <vector>
 #include <string>
 
 using namespace platform;
@@ -31,6 +36,17 @@ constexpr double kRunSpeed = 5;
 // Climbing this long before the flight is measured takes the hero above every tower. [Units: s]
 constexpr int kClimbFrames = 6 * 60;
 using Clock = std::chrono::steady_clock;
+// Thugs fighting the hero: the crowds measured, settling before and measured frames each. The
+// 50 and 200 runs give the growth of the cost with the crowd.
+constexpr int kCrowds[] = {30, 100, 50, 200};
+constexpr int kCrowdSettle = 120;
+constexpr int kCrowdFrames = 600;
+
+struct CrowdRun
+{
+    double frameMs = 0;
+    int fighting = 0;
+};
 
 struct Run
 {
@@ -87,6 +103,49 @@ void BoostInCircles(Engine& engine)
     Input::Script().Hold("Mouse X", 1);
     Input::Script().Hold("Run");
     for (int i = 0; i < 60; ++i) engine.Frame();
+}
+
+/// Thugs fighting the hero on the ground, in a gameplay of their own: each crowd is spawned
+/// around the running hero, settles, then its frames are timed. False when a crowd stood still.
+bool MeasureCrowds(CrowdRun (&runs)[std::size(kCrowds)])
+{
+    const std::string dataDir = platform::test::MakeTempDir();
+    bool moved = true;
+    {
+        Engine engine({.fixedFrameTime = kFrame, .dataDir = dataDir});
+        bench::AddProbes(engine);
+        auto* hero = bench::BootGameplay(engine, "bench_frame");
+        if (!hero) return false;
+        bench::MakeUndying(*hero);
+        bench::RunInCircles();
+        for (int i = 0; i < 60; ++i) engine.Frame();
+        std::mt19937 rng(7);
+        for (size_t c = 0; c < std::size(kCrowds); ++c)
+        {
+            std::vector<Ref<game::AIController>> crowd = bench::SpawnThugCrowd(kCrowds[c], hero->transform(), rng);
+            std::vector<Vector3> start;
+            for (const Ref<game::AIController>& t : crowd) start.push_back(t->transform().Position());
+            for (int i = 0; i < kCrowdSettle; ++i) engine.Frame();
+            const Clock::time_point t0 = Clock::now();
+            for (int i = 0; i < kCrowdFrames; ++i) engine.Frame();
+            runs[c].frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kCrowdFrames;
+            runs[c].fighting = bench::ThugsOnTheMove(crowd, start, hero->transform());
+            std::printf("INFO crowd %d: %d thugs after the hero\n", kCrowds[c], runs[c].fighting);
+            // A crowd that stood still would flatter the figure.
+            if (runs[c].fighting < kCrowds[c] * 8 / 10)
+            {
+                std::fprintf(stderr, "bench_frame: only %d of %d thugs went after the hero\n", runs[c].fighting,
+                             kCrowds[c]);
+                moved = false;
+            }
+            for (Ref<game::AIController>& old : crowd)
+                if (old) Destroy(old->gameObject());
+            engine.Frame();
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    return moved;
 }
 } // namespace
 
@@ -148,5 +207,12 @@ int main(int argc, char** argv)
     }
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
+
+    CrowdRun crowds[std::size(kCrowds)];
+    if (!MeasureCrowds(crowds)) rc = 1;
+    std::printf("RESULT frame_ms_30 %.4f ms\n", crowds[0].frameMs);
+    std::printf("RESULT frame_ms_100 %.4f ms\n", crowds[1].frameMs);
+    std::printf("RESULT frame_scaling_200_over_50 %.2f x\n",
+                crowds[2].frameMs > 0 ? crowds[3].frameMs / crowds[2].frameMs : 0);
     return rc;
 }

@@ -85,6 +85,11 @@ constexpr float kEngageRadius = 9;
 constexpr float kStrikeRange = 1.2f;
 /// Opponents further above or below are out of reach on foot. [Units: m]
 constexpr float kSameGround = 2;
+/// This many fighters within the surround radius close the hero in: he steps out first. [Units: m]
+constexpr int kSurrounded = 3;
+constexpr float kSurroundRadius = 2.2f;
+/// How far he steps out, away from the middle of those around him. [Units: m]
+constexpr float kStepOut = 5;
 /// Presses this often keep a combo chaining. [Units: s]
 constexpr double kPressEvery = 0.2;
 /// A reader's pace through a conversation: one tap finishes the typing, the next moves on. [Units: s]
@@ -257,12 +262,20 @@ private:
         const Vector3 at = hero.transform().Position();
         game::CharacterHealth* target = nullptr;
         float nearest = kEngageRadius;
+        int around = 0;
+        Vector3 middle(0);
         for (game::CharacterHealth* h : FindObjectsOfType<game::CharacterHealth>())
         {
             const game::CombatMechanics* c = h->GetComponent<game::CombatMechanics>();
-            if (h->IsDead() || !c || c->m_CharacterType != game::CharacterType::Enemy || c->Guarding) continue;
+            if (h->IsDead() || !c || c->m_CharacterType != game::CharacterType::Enemy) continue;
             const Vector3 to = h->transform().Position() - at;
             const float d = glm::length(Flat(to));
+            if (d < kSurroundRadius)
+            {
+                ++around;
+                middle += Flat(to);
+            }
+            if (c->Guarding) continue;
             if (d < nearest && std::abs(to.y) < kSameGround)
             {
                 nearest = d;
@@ -277,6 +290,13 @@ private:
             if (target) Log::Info("autoplay: fighting " + target->gameObject().Name());
         }
         if (!target) return false;
+        // Closed in: out of the ring first, away from its middle, then back to the nearest.
+        if (around >= kSurrounded)
+        {
+            const Vector3 away = glm::length(middle) > 1e-3f ? -glm::normalize(middle) : hero.transform().Forward();
+            Steer(hero.transform(), at + away * kStepOut, now);
+            return true;
+        }
         if (nearest > kStrikeRange)
         {
             Steer(hero.transform(), target->transform().Position(), now);
