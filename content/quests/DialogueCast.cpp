@@ -155,6 +155,8 @@ Transform& BuildDialogueCharacter(const characters::CharacterLook& look, Transfo
     facing.y = 0;
     if (glm::length(facing) > 1e-3f) character.transform().SetRotation(math::LookRotation(glm::normalize(facing)));
 
+    // The animator binds its bones when it wakes, after the build: bind them now to dress the head.
+    animator.Rebind();
     Transform& head = *animator.GetBoneTransform(HumanBodyBones::Head);
     const float s = look.headSize;
     const Vector3 centre{0, 0.11f * look.body.height, 0.01f};
