@@ -11,14 +11,19 @@
 #include "quests/BeatThugs.h"
 #include "quests/Civilian.h"
 #include "quests/DialogueTrigger.h"
+#include "quests/FireBlast.h"
+#include "quests/FireBlastTask.h"
 #include "quests/Quest.h"
 #include "quests/QuestTask.h"
 #include "quests/SaveCivilianTask.h"
 #include "quests/TriggerZone.h"
+#include "quests/UIManager.h"
 
 #include "platform/hud/HUDNavigationElement.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
@@ -100,6 +105,7 @@ const char* KindOf(const game::QuestTask& task)
 {
     if (dynamic_cast<const game::SaveCivilianTask*>(&task)) return "civilian";
     if (dynamic_cast<const game::BeatThugs*>(&task)) return "thugs";
+    if (dynamic_cast<const game::FireBlastTask*>(&task)) return "fire";
     if (task.GetComponentInChildren<game::DialogueTrigger>(true)) return "dialogue";
     return "zone";
 }
@@ -107,6 +113,12 @@ const char* KindOf(const game::QuestTask& task)
 // --- Rescuing ---
 /// Close enough to a lying civilian to stop and pick him up. [Units: m]
 constexpr float kPickUpRange = 1.4f;
+
+// --- Fire fighting ---
+/// Close enough to a burning fire to stop and put it out. [Units: m]
+constexpr float kFireRange = 1.8f;
+/// Burning fires nearer than this are walked up to; farther ones are reached by their markers. [Units: m]
+constexpr float kFireApproach = 30;
 
 Vector3 Flat(Vector3 v)
 {
@@ -197,6 +209,7 @@ private:
         if (Talk(now)) return;
         if (Fight(*hero, now)) return;
         if (Rescue(*hero, now)) return;
+        if (FightFire(*hero, now)) return;
         const bool taskShown = OpenTaskLine();
         if (taskShown && !m_questSeen)
         {
@@ -364,6 +377,54 @@ private:
             m_nextPress = now + kRetryTap;
             Input::Script().Press("Interact");
             Log::Info("autoplay: picking up " + nearest->gameObject().Name());
+        }
+        return true;
+    }
+
+    // In a running fire task: walks up to the nearest burning fire and puts it out, then waits
+    // while its shot has the controls. Fires not broken out yet are found by their markers.
+    bool FightFire(GameObject& hero, double now)
+    {
+        game::FireBlastTask* task = nullptr;
+        for (game::FireBlastTask* t : FindObjectsOfType<game::FireBlastTask>())
+            if (t->Quest && !t->IsCompleted) task = t;
+        if (!task) return false;
+        if (const game::UIManager* ui = game::UIManager::Instance(); ui && ui->_isFocused)
+        {
+            StopSteering();
+            return true;
+        }
+        // Getting there is the way to any goal: by the fire's marker, flown when far.
+        if (const auto* controller = hero.GetComponent<game::CharacterController>();
+            !controller || controller->Fly() || !controller->m_IsGrounded)
+            return false;
+        const Vector3 at = hero.transform().Position();
+        game::FireBlast* nearest = nullptr;
+        float best = std::numeric_limits<float>::infinity();
+        for (const Ref<game::FireBlast>& f : task->fire)
+        {
+            const bool burning = f && f->Collider && f->Collider->Enabled() && f->wildFire && f->wildFire->IsEmitting();
+            if (!burning) continue;
+            const float d = glm::length(Flat(f->transform().Position() - at));
+            if (d < best)
+            {
+                best = d;
+                nearest = f.Get();
+            }
+        }
+        if (!nearest || best > kFireApproach) return false;
+        if (best > kFireRange)
+        {
+            Steer(hero.transform(), nearest->transform().Position(), now);
+            return true;
+        }
+        StopSteering();
+        const auto* interaction = hero.GetComponent<game::PlayerInteractSystem>();
+        if (interaction && interaction->CurrentInteractable() == nearest && now >= m_nextPress)
+        {
+            m_nextPress = now + kRetryTap;
+            Input::Script().Press("Interact");
+            Log::Info("autoplay: putting out " + nearest->gameObject().Name());
         }
         return true;
     }

@@ -3,12 +3,14 @@
 #include "content/city/EnvironmentScenes.h"
 #include "content/hero/HeroAssets.h"
 #include "content/quests/Conversations.h"
+#include "content/quests/Fires.h"
 #include "content/quests/GoalZone.h"
 #include "content/quests/Fights.h"
 #include "content/quests/Rescue.h"
 #include "content/quests/Shots.h"
 #include "player/CameraFocus.h"
 #include "quests/BeatThugs.h"
+#include "quests/FireBlastTask.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestTask.h"
@@ -64,8 +66,11 @@ enum class TaskKind
     /// Walk up to someone and talk: the conversation `stage` names.
     Talk,
     /// Beat the `thugs` of a gang that holds the place.
-    Thugs
+    Thugs,
+    /// Put out kFiresPerTask fires around the place.
+    Fire
 };
+constexpr int kFiresPerTask = 3;
 
 struct TaskText
 {
@@ -96,7 +101,10 @@ struct QuestText
 const std::vector<QuestText>& QuestTexts()
 {
     static const std::vector<QuestText> texts{
-        {"MorningPatrol", {{"ReachFirstPost", "Patrol to %s"}, {"ReachSecondPost", "Check on %s"}}},
+        {"MorningPatrol",
+         {{"ReachFirstPost", "Patrol to %s"},
+          {"MeetChief", "Talk to Chief Moreno at %s", 0, TaskKind::Talk, "FireChief"},
+          {"PutOutFires", "Put out the fires at %s", 0, TaskKind::Fire}}},
         {"NeighbourhoodWatch",
          {{"MeetInformant", "Talk to Officer Reyes at %s", 0, TaskKind::Talk, "Informant"},
           {"HelpInjured", "Save the injured at %s", 2},
@@ -110,7 +118,9 @@ const std::vector<QuestText>& QuestTexts()
           {"RescueVictims", "Rescue the hurt at %s", 3},
           {"SecureArea", "Drive the thugs out of %s", 0, TaskKind::Thugs, nullptr, 4}}},
         {"HeroesWelcome",
-         {{"GreetCrowd", "Greet Mrs. Okafor at %s", 0, TaskKind::Talk, "Crowd"}, {"FinalStop", "Wrap up the day at %s"}}},
+         {{"GreetCrowd", "Greet Mrs. Okafor at %s", 0, TaskKind::Talk, "Crowd"},
+          {"DouseFlames", "Douse the flames at %s", 0, TaskKind::Fire},
+          {"FinalStop", "Wrap up the day at %s"}}},
     };
     return texts;
 }
@@ -206,9 +216,9 @@ void BuildIntroShot(game::Quest& quest, const Transform& start)
 {
     const Vector3 at = start.Position();
     const Vector3 ahead = at + start.Forward() * 10.0f;
-    game::CameraFocus& shot =
-        BuildShot(quest.transform(), "IntroShot", ShotPosition(at, ahead, kIntroDistance, kIntroHeight, kIntroTurn),
-                  at + kIntroAim);
+    const Vector3 aim = at + kIntroAim;
+    game::CameraFocus& shot = BuildShot(quest.transform(), "IntroShot",
+                                        ShotPosition(aim, ahead, kIntroDistance, kIntroHeight - kIntroAim.y, kIntroTurn), aim);
     shot.endManually = true;
     shot.focusTimer = kIntroHold;
     shot.blendModeStart.time = kIntroBlendIn;
@@ -220,9 +230,10 @@ void BuildIntroShot(game::Quest& quest, const Transform& start)
 void BuildGoalShot(game::QuestTask& task, const Vector3& from)
 {
     const Vector3 goal = task.transform().Position();
+    const Vector3 aim = goal + kGoalAim;
     game::CameraFocus& shot = BuildShot(task.transform(), "GoalShot",
-                                        ShotPosition(goal, from, kGoalShotDistance, kGoalShotHeight, kGoalShotTurn),
-                                        goal + kGoalAim);
+                                        ShotPosition(aim, from, kGoalShotDistance, kGoalShotHeight - kGoalAim.y, kGoalShotTurn),
+                                        aim);
     shot.focusTimer = kGoalShotHold;
     shot.playerMeshes = hero::PlayerMeshesVariable();
     task.focus = shot;
@@ -281,6 +292,12 @@ void BuildQuests(const BuiltCity& city, size_t environmentIndex)
             {
                 built = &BuildThugsTask(questObject.transform(), task.object, Describe(task.description, place), layout,
                                         *sites[next], task.thugs);
+                at = sites[next]->Position();
+            }
+            else if (task.kind == TaskKind::Fire)
+            {
+                built = &BuildFireTask(questObject.transform(), task.object, Describe(task.description, place),
+                                       *sites[next], from, kFiresPerTask);
                 at = sites[next]->Position();
             }
             else

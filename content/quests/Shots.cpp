@@ -3,6 +3,8 @@
 #include "player/CameraFocus.h"
 
 #include "platform/camera/VirtualCamera.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
 #include "platform/runtime/GameObject.h"
 
 #include <cmath>
@@ -14,6 +16,8 @@ using namespace platform;
 namespace
 {
 constexpr float kShotFieldOfView = 50;
+/// Room kept between a shot's camera and the walls behind it. [Units: m]
+constexpr float kCameraClearance = 0.5f;
 } // namespace
 
 VirtualCamera& BuildShotCamera(Transform& parent, const char* name, Vector3 position, Vector3 target)
@@ -42,9 +46,20 @@ Vector3 ShotPosition(Vector3 target, Vector3 from, float distance, float height,
     Vector3 away = from - target;
     away.y = 0;
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector3(0, 0, -1);
-    const float turn = glm::radians(turnDegrees);
-    const Vector3 turned{away.x * std::cos(turn) + away.z * std::sin(turn), 0,
-                         -away.x * std::sin(turn) + away.z * std::cos(turn)};
-    return target + turned * distance + Vector3(0, height, 0);
+    const auto stand = [&](float turnBy, float scale) {
+        const float turn = glm::radians(turnDegrees + turnBy);
+        const Vector3 turned{away.x * std::cos(turn) + away.z * std::sin(turn), 0,
+                             -away.x * std::sin(turn) + away.z * std::cos(turn)};
+        return target + (turned * distance + Vector3(0, height, 0)) * scale;
+    };
+    const int mask = LayerMask::GetMask({"Default"});
+    const auto clear = [&](const Vector3& at) {
+        const Vector3 ray = at - target;
+        return !Physics::Raycast(target, ray, glm::length(ray) + kCameraClearance, mask, QueryTriggerInteraction::Ignore);
+    };
+    for (const float scale : {1.0f, 0.7f, 0.45f})
+        for (const float turnBy : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 100.0f, -100.0f, 150.0f, -150.0f})
+            if (const Vector3 at = stand(turnBy, scale); clear(at)) return at;
+    return stand(0, 1);
 }
 } // namespace content

@@ -24,7 +24,8 @@ platform::VirtualCamera& BuildShotCamera(platform::Transform& parent, const char
 game::CameraFocus& BuildShot(platform::Transform& parent, const char* name, platform::Vector3 position,
                              platform::Vector3 target);
 /// Where a camera `distance` from `target` and `height` above it stands, seen from `from`'s side
-/// turned `turnDegrees` about the target. [Units: m, degrees]
+/// turned `turnDegrees` about the target; when the city blocks that view, the nearest turn (either
+/// way) or a closer stand from which the target can be seen. [Units: m, degrees]
 platform::Vector3 ShotPosition(platform::Vector3 target, platform::Vector3 from, float distance, float height,
                                float turnDegrees = 0);
 } // namespace content

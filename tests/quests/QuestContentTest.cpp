@@ -1,11 +1,14 @@
 // The quests staged in each environment: five quests, switched off until picked, each a chain of
-// zone and rescue tasks, every goal and every injured civilian reachable on foot from the stop before.
+// zone, talk, rescue and fire tasks, every goal, every injured civilian and every fire reachable on
+// foot from the stop before.
 #include "support/World.h"
 
 #include "content/city/CityBuilder.h"
 #include "content/city/EnvironmentScenes.h"
 #include "content/quests/Hud.h"
 #include "content/quests/Quests.h"
+#include "quests/FireBlast.h"
+#include "quests/FireBlastTask.h"
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestTask.h"
@@ -66,6 +69,7 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneRescueAndFightTas
 
         int rescues = 0;
         int fights = 0;
+        int fireTasks = 0;
         for (const Ref<game::Quest>& quest : manager->quests)
         {
             const std::string name = quest->gameObject().Name();
@@ -103,8 +107,9 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneRescueAndFightTas
                 EXPECT_EQ(task->taskDescription.find_first_of("0123456789()"), std::string::npos)
                     << task->taskDescription;
                 auto* rescue = dynamic_cast<game::SaveCivilianTask*>(task);
-                // A rescue's line carries its counter too.
-                line->questText->text = task->taskDescription + (rescue ? " 3/3" : "");
+                auto* fires = dynamic_cast<game::FireBlastTask*>(task);
+                // Rescue and fire lines carry their counter too.
+                line->questText->text = task->taskDescription + (rescue || fires ? " 3/3" : "");
                 EXPECT_LE(line->questText->preferredWidth(), lineWidth) << task->taskDescription;
                 if (auto* fight = dynamic_cast<game::BeatThugs*>(task))
                 {
@@ -128,6 +133,25 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneRescueAndFightTas
                     {
                         EXPECT_NE(point->GetComponent<game::WaypointPatrolTimer>(), nullptr) << task->Name();
                         reach(point->Position(), task->Name() + " waypoint");
+                    }
+                    continue;
+                }
+                if (fires)
+                {
+                    ++fireTasks;
+                    EXPECT_GE(fires->fire.size(), 2u) << task->Name();
+                    for (const Ref<game::FireBlast>& fire : fires->fire)
+                    {
+                        ASSERT_TRUE(fire) << task->Name();
+                        const std::string what = task->Name() + " " + fire->Name();
+                        // It burns on open ground; the hero fights it from a spot he can walk to,
+                        // with a marker and a shot of its own.
+                        const Vector3 at = fire->transform().Position();
+                        for (Collider* c : Physics::OverlapSphere(at + Vector3(0, 1, 0), 0.8f, AllLayers,
+                                                                  QueryTriggerInteraction::Ignore))
+                            ADD_FAILURE() << what << " burns in " << c->gameObject().Name();
+                        EXPECT_TRUE(fire->hud && fire->extinguishFocus && fire->playerPosition) << what;
+                        reach(fire->playerPosition->Position(), what);
                     }
                     continue;
                 }
@@ -165,5 +189,6 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneRescueAndFightTas
         }
         EXPECT_GE(rescues, 2) << env;
         EXPECT_GE(fights, 2) << env;
+        EXPECT_GE(fireTasks, 2) << env;
     }
 }
