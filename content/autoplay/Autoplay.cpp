@@ -413,7 +413,8 @@ private:
             }
         }
         if (!nearest || best > kFireApproach) return false;
-        if (best > kFireRange)
+        // Beside it on its own level: standing on a roof over it is not fighting it.
+        if (best > kFireRange || std::abs(nearest->transform().Position().y - at.y) > kSameGround)
         {
             Steer(hero.transform(), nearest->transform().Position(), now);
             return true;
