@@ -170,6 +170,12 @@ void AdSandbox::OffMainThread(std::function<void()> fn)
     m_workReady.notify_one();
 }
 
+bool AdSandbox::WorkerIdle() const
+{
+    std::lock_guard lock(m_workMutex);
+    return m_work.empty() && !m_workerBusy;
+}
+
 // Finishes the jobs already queued, then ends the thread.
 void AdSandbox::StopWorker()
 {

@@ -68,6 +68,8 @@ public:
     void Open(std::unique_ptr<FullScreenAdOverlay> overlay);
     /// Runs `fn` on the libraries' own worker thread, in the order given (as some libraries call back).
     void OffMainThread(std::function<void()> fn);
+    /// No worker job queued or running.
+    bool WorkerIdle() const;
     /// A library operation must come from the main thread; a call from elsewhere is counted.
     void CheckMainThread(std::string_view operation);
     /// A library's debugging screen over the game, listing `network`'s inventory.

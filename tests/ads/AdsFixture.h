@@ -107,6 +107,12 @@ struct AdsWorld
     {
         ads->Init();
         w.RunFor(1.5);
+        // A loaded machine can hold the library's worker past those frames; its answers land on the next ones.
+        if (!platform::vendor::AdSandbox::Get().WorkerIdle())
+        {
+            RunUntilReal([] { return platform::vendor::AdSandbox::Get().WorkerIdle(); });
+            w.RunFor(0.5);
+        }
     }
 
     /// Runs frames until `pred` holds, letting real time pass for worker threads.
