@@ -1,6 +1,7 @@
 #include "content/hero/HeroTemplates.h"
 
 #include "content/audio/Sounds.h"
+#include "content/characters/CharacterBody.h"
 #include "content/characters/CharacterBuilder.h"
 #include "content/effects/Footsteps.h"
 #include "content/hero/HeroAssets.h"
@@ -16,9 +17,7 @@
 #include "player/HeroSounds.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Template.h"
@@ -34,14 +33,6 @@ using namespace platform;
 namespace
 {
 // --- Tunables ---
-// The capsule's bottom rides this high above the feet, so kerbs pass under it while the ground
-// check carries the hero up and down. [Units: m]
-constexpr float kCapsuleBottom = 0.3f;
-constexpr float kCapsuleRadius = 0.35f;
-// The ground rays reach from above the capsule's bottom (so a hero resting on it still finds
-// the ground) to below a kerb (so stepping down keeps him grounded). [Units: m]
-constexpr float kGroundCheckDistance = 0.6f;
-constexpr float kGroundCheckOffset = 0.3f;
 // The walk clip's speed at half stick, the run clip's at full. [Units: m/s]
 constexpr float kWalkSpeed = 3;
 constexpr float kRunSpeed = 5;
@@ -98,14 +89,7 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     animator.SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
     animator.SetApplyRootMotion(true);
 
-    auto& body = hero.AddComponent<Rigidbody>();
-    body.SetInterpolation(RigidbodyInterpolation::Interpolate);
-    auto& capsule = hero.AddComponent<CapsuleCollider>();
-    // Up to about the top of the head.
-    const float height = characters::HipsHeight(look.body) * 1.9f - kCapsuleBottom;
-    capsule.SetRadius(kCapsuleRadius);
-    capsule.SetHeight(height);
-    capsule.SetCenter({0, kCapsuleBottom + height * 0.5f, 0});
+    characters::AddBody(hero, look.body);
 
     auto& controller = hero.AddComponent<game::CharacterController>();
     controller.UseRootMotion = false;
@@ -113,8 +97,8 @@ game::CharacterController& BuildHero(const characters::CharacterLook& look)
     controller.m_RunMovementSpeed = {kRunSpeed, kRunSpeed};
     controller.m_AirMovementSpeed = kAirPush;
     controller.m_Grounder = HeroGrounder();
-    controller.m_GroundCheckDistance = kGroundCheckDistance;
-    controller.m_GroundCheckDistanceOffset = kGroundCheckOffset;
+    controller.m_GroundCheckDistance = characters::kGroundCheckDistance;
+    controller.m_GroundCheckDistanceOffset = characters::kGroundCheckOffset;
     controller.GroundMask = LayerMask::GetMask({"Default", game::PhysicsLayers::WaterName});
 
     AddFootsteps(animator, look.body);

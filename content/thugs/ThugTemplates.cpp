@@ -5,6 +5,7 @@
 #include "ai/AIControllerList.h"
 #include "combat/EnemyCombatMechanics.h"
 #include "combat/EnemyHealth.h"
+#include "content/characters/CharacterBody.h"
 #include "content/characters/CharacterBuilder.h"
 #include "content/combat/FighterRig.h"
 #include "content/effects/Footsteps.h"
@@ -19,7 +20,6 @@
 #include "platform/animation/HumanBodyBones.h"
 #include "platform/animation/Rig.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
@@ -33,11 +33,6 @@ using namespace platform;
 namespace
 {
 // --- Tunables shared by every thug ---
-// The body, as the hero's: the capsule rides above kerbs, the ground ray reaches below them. [Units: m]
-constexpr float kCapsuleBottom = 0.3f;
-constexpr float kCapsuleRadius = 0.35f;
-constexpr float kGroundCheckDistance = 0.6f;
-constexpr float kGroundCheckOffset = 0.3f;
 constexpr Vector3 kEyes{0, 1.62f, 0.12f};
 /// Where the head looks while nothing holds its eye: straight ahead. [Units: m]
 constexpr Vector3 kLookAhead{0, 1.6f, 3};
@@ -111,13 +106,7 @@ game::AIController& BuildThug(const Style& style)
     animator.SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
     animator.SetApplyRootMotion(true);
 
-    auto& body = thug.AddComponent<Rigidbody>();
-    body.SetInterpolation(RigidbodyInterpolation::Interpolate);
-    auto& capsule = thug.AddComponent<CapsuleCollider>();
-    const float height = characters::HipsHeight(look.body) * 1.9f - kCapsuleBottom;
-    capsule.SetRadius(kCapsuleRadius);
-    capsule.SetHeight(height);
-    capsule.SetCenter({0, kCapsuleBottom + height * 0.5f, 0});
+    auto& body = characters::AddBody(thug, look.body);
 
     auto& fighter = thug.AddComponent<game::EnemyCombatMechanics>();
     fighter.ComboAttackCount = ComboLength(style.fighting);
@@ -130,8 +119,8 @@ game::AIController& BuildThug(const Style& style)
 
     auto& locomotion = thug.AddComponent<game::AICharacterController>();
     locomotion.m_Grounder = ThugGrounder();
-    locomotion.m_GroundCheckDistance = kGroundCheckDistance;
-    locomotion.m_GroundCheckDistanceOffset = kGroundCheckOffset;
+    locomotion.m_GroundCheckDistance = characters::kGroundCheckDistance;
+    locomotion.m_GroundCheckDistanceOffset = characters::kGroundCheckOffset;
     locomotion.GroundMask = LayerMask::GetMask({"Default", game::PhysicsLayers::WaterName});
     locomotion.MoveSpeed = kMoveSpeed;
 
@@ -139,7 +128,7 @@ game::AIController& BuildThug(const Style& style)
     GameObject& agentObject = GameObject::Create("NavAgent", thug.transform());
     auto& agent = agentObject.AddComponent<NavMeshAgent>();
     agent.SetSpeed(0);
-    agent.SetRadius(kCapsuleRadius);
+    agent.SetRadius(characters::kCapsuleRadius);
 
     GameObject& eyes = GameObject::Create("Eyes", thug.transform());
     eyes.transform().SetLocalPosition(kEyes);
