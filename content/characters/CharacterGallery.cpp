@@ -78,20 +78,7 @@ std::shared_ptr<AnimatorController> GalleryController()
 
 void BuildGallery()
 {
-    RenderSettings::SetAmbientLight({0.42f, 0.45f, 0.5f});
-
-    auto& sun = GameObject::Create("Sun");
-    sun.transform().SetRotation(math::Euler(50, 30, 0));
-    sun.AddComponent<Light>();
-
-    auto& ground = GameObject::Create("Ground");
-    ground.AddComponent<MeshRenderer>(Mesh::Plane({30, 30}), Material::Create({0.45f, 0.5f, 0.42f}));
-
-    auto& cameraObject = GameObject::Create("Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.transform().SetPosition({0, 1.9f, -7.5f});
-    cameraObject.transform().LookAt({0, 0.95f, 0});
-    cameraObject.AddComponent<Camera>().SetFieldOfView(45);
+    BuildGalleryStage({0, 1.9f, -7.5f}, {0, 0.95f, 0});
 
     std::vector<CharacterLook> looks{HeroLook()};
     for (int i = 0; i < kThugLooks; ++i) looks.push_back(ThugLook(i));
@@ -111,6 +98,24 @@ void BuildGallery()
     }
 }
 } // namespace
+
+void BuildGalleryStage(const Vector3& camera, const Vector3& target)
+{
+    RenderSettings::SetAmbientLight({0.42f, 0.45f, 0.5f});
+
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetRotation(math::Euler(50, 30, 0));
+    sun.AddComponent<Light>();
+
+    auto& ground = GameObject::Create("Ground");
+    ground.AddComponent<MeshRenderer>(Mesh::Plane({30, 30}), Material::Create({0.45f, 0.5f, 0.42f}));
+
+    auto& cameraObject = GameObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition(camera);
+    cameraObject.transform().LookAt(target);
+    cameraObject.AddComponent<Camera>().SetFieldOfView(45);
+}
 
 void RegisterCharacterGallery(int buildIndex) { SceneManager::Register("character-gallery", buildIndex, BuildGallery); }
 } // namespace content::characters

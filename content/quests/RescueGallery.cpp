@@ -1,6 +1,7 @@
 #include "content/quests/RescueGallery.h"
 
 #include "content/characters/CharacterBuilder.h"
+#include "content/characters/CharacterGallery.h"
 #include "content/hero/HeroAssets.h"
 #include "content/hero/HeroInteraction.h"
 #include "content/quests/Rescue.h"
@@ -8,12 +9,6 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/Rig.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
 
@@ -45,17 +40,7 @@ public:
 
 void BuildGallery()
 {
-    RenderSettings::SetAmbientLight({0.42f, 0.45f, 0.5f});
-    auto& sun = GameObject::Create("Sun");
-    sun.transform().SetRotation(math::Euler(50, 30, 0));
-    sun.AddComponent<Light>();
-    auto& ground = GameObject::Create("Ground");
-    ground.AddComponent<MeshRenderer>(Mesh::Plane({30, 30}), Material::Create({0.45f, 0.5f, 0.42f}));
-    auto& cameraObject = GameObject::Create("Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.transform().SetPosition({0.6f, 2.6f, -7.0f});
-    cameraObject.transform().LookAt({0.8f, 0.8f, 0});
-    cameraObject.AddComponent<Camera>().SetFieldOfView(45);
+    characters::BuildGalleryStage({0.6f, 2.6f, -7.0f}, {0.8f, 0.8f, 0});
 
     GameObject& people = GameObject::Create("People");
     Animator& hero = characters::BuildCharacter(characters::HeroLook(), hero::HeroAnimatorController());
