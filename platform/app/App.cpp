@@ -203,6 +203,17 @@ void WindowSize(const Options& o, int& w, int& h)
     w = 1280;
     h = std::max(16, static_cast<int>(std::lround(1280.0 * d.screenHeight / d.screenWidth)));
 }
+
+// One of a series is named after its time: shot.png at 12.5 s is shot-12.5.png.
+std::string ShotName(const std::string& file, float at)
+{
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "-%g", static_cast<double>(at));
+    const size_t dot = file.rfind('.');
+    const size_t slash = file.find_last_of("/\\");
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return hasExtension ? file.substr(0, dot) + seconds + file.substr(dot) : file + seconds;
+}
 } // namespace
 
 int Run(int argc, char** argv, const GameSetup& setup)
@@ -306,6 +317,8 @@ int Run(int argc, char** argv, const GameSetup& setup)
 
         RunFigures figures;
         bool shotTaken = false;
+        const bool series = options.screenshotEvery > 0;
+        float nextShotAt = options.screenshotAt;
         for (long frame = 0; !engine.QuitRequested() && (options.frames < 0 || frame < options.frames);
              ++frame)
         {
@@ -320,20 +333,22 @@ int Run(int argc, char** argv, const GameSetup& setup)
             {
                 figures.Add(Renderer::Get().LastFrameStats());
                 // The pixels are read before the swap, while the frame is still ours.
-                if (!options.screenshot.empty() &&
-                    Time::RealtimeSinceStartup() + 1e-6 >= options.screenshotAt)
+                if (!options.screenshot.empty() && Time::RealtimeSinceStartup() + 1e-6 >= nextShotAt)
                 {
                     shotTaken = true;
-                    if (SaveScreenshot(options.screenshot))
-                        Log::Info("Screenshot written to " + options.screenshot);
+                    const std::string file =
+                        series ? ShotName(options.screenshot, nextShotAt) : options.screenshot;
+                    if (SaveScreenshot(file))
+                        Log::Info("Screenshot written to " + file);
                     else
                         exitCode = 1;
+                    nextShotAt += options.screenshotEvery;
                 }
                 window->Present();
             }
             figures.frames++;
             figures.frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (shotTaken) break;
+            if (shotTaken && (!series || exitCode != 0)) break;
             if (!engine.Deterministic()) Pace(start, window != nullptr);
         }
         if (!options.screenshot.empty() && !shotTaken && exitCode == 0)

@@ -62,7 +62,7 @@ int ParseCommandLine(int argc, char** argv, Options& o)
 {
     CLI::App cli{"Aegis City"};
     // Numbers are taken as text and read here, decimal only, so every bad value gets the same clear line.
-    std::string fixedDt, seed, frames, at, size, soak;
+    std::string fixedDt, seed, frames, at, every, size, soak;
     cli.add_flag("--headless", o.headless, "Run without window, GPU or audio device");
     cli.add_option("--fixed-dt", fixedDt,
                    "Fixed frame time in seconds (0.0001 to 0.333; alone: 1/60); real time becomes virtual")
@@ -87,6 +87,8 @@ int ParseCommandLine(int argc, char** argv, Options& o)
             "PROFILE"));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
     cli.add_option("--at", at, "Seconds of play before the screenshot (0 to 3600)")->type_name("SECONDS");
+    cli.add_option("--every", every, "With --screenshot: go on and write one every this many seconds (0.1 to 3600)")
+        ->type_name("SECONDS");
     cli.add_option("--size", size, "Window size WxH")->type_name("WxH");
     cli.add_flag("--stats", o.stats, "Print frame statistics at exit");
     cli.add_option("--input-script", o.inputScript, "Scripted input file")->check(CLI::ExistingFile);
@@ -116,6 +118,8 @@ int ParseCommandLine(int argc, char** argv, Options& o)
         if (cli.count("--seed")) o.seed = Whole<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
         if (cli.count("--frames")) o.frames = Whole<long>("--frames", frames, 0, std::numeric_limits<long>::max());
         if (cli.count("--at")) o.screenshotAt = Seconds("--at", at, 0, 3600, "seconds from 0 to 3600");
+        if (cli.count("--every"))
+            o.screenshotEvery = Seconds("--every", every, 0.1, 3600, "seconds from 0.1 to 3600");
         if (cli.count("--ads-soak"))
         {
             o.adsSoak = Seconds("--ads-soak", soak, 60, 86400, "seconds from 60 to 86400");

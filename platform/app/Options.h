@@ -21,9 +21,12 @@ struct Options
     std::string scene;
     std::string device = "desktop";
     /// PNG written after `screenshotAt` seconds of play (real time; virtual with --fixed-dt), then the run
-    /// ends.
+    /// ends (unless `screenshotEvery` makes it a series).
     std::string screenshot;
     float screenshotAt = 0;
+    /// Above 0: the run goes on after the first shot and writes one every this many seconds, each
+    /// named after its time (shot.png: shot-12.5.png), until --frames or a quit ends it. [Units: s]
+    float screenshotEvery = 0;
     int width = 1280;
     int height = 720;
     /// --size was given (otherwise an emulated phone gets a window of its own shape).

@@ -131,6 +131,19 @@ TEST_F(AppRun, ScreenshotsNeedAWindowAndAFrameInTime)
     EXPECT_FALSE(std::filesystem::exists(Path("b.png")));
 }
 
+TEST_F(AppRun, AScreenshotSeriesNamesEachShotAfterItsTimeAndRunsToTheEnd)
+{
+    if (NoDisplay()) GTEST_SKIP() << "no GL context can be made here";
+    ASSERT_EQ(Run({"--size", "32x32", "--fixed-dt", "0.02", "--frames", "20", "--screenshot", Path("s.png"), "--at",
+                   "0.1", "--every", "0.1"}),
+              0);
+    EXPECT_EQ(Probe::frames, 20) << "the series does not end the run";
+    for (const char* name : {"s-0.1.png", "s-0.2.png", "s-0.3.png", "s-0.4.png"})
+        EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(Path("s.png")));
+    EXPECT_FALSE(std::filesystem::exists(Path("s-0.5.png"))) << "20 frames of 0.02 s end before 0.5 s";
+}
+
 TEST_F(AppRun, StatsEndWithTheDrawCallFigure)
 {
     if (NoDisplay()) GTEST_SKIP() << "no GL context can be made here";

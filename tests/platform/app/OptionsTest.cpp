@@ -27,12 +27,14 @@ int Parse(std::vector<std::string> args, Options& o, std::string* errors = nullp
 TEST(Options, WindowAndScreenshotFlags)
 {
     Options o;
-    ASSERT_EQ(Parse({"--size", "640x360", "--screenshot", "a.png", "--at", "2.5", "--stats"}, o), -1);
+    ASSERT_EQ(Parse({"--size", "640x360", "--screenshot", "a.png", "--at", "2.5", "--every", "0.5", "--stats"}, o),
+              -1);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_TRUE(o.sizeSet);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_FLOAT_EQ(o.screenshotAt, 2.5f);
+    EXPECT_FLOAT_EQ(o.screenshotEvery, 0.5f);
     EXPECT_TRUE(o.stats);
 
     Options defaults;
@@ -73,6 +75,7 @@ TEST(Options, EveryBadValueGetsOneLineNamingTheFlagTheValueAndWhatIsAllowed)
         {{"--at", "nan"}, "--at 'nan' is not allowed; expected seconds from 0 to 3600"},
         {{"--at", "inf"}, "--at 'inf'"},
         {{"--at", "-1"}, "--at '-1'"},
+        {{"--every", "0"}, "--every '0' is not allowed; expected seconds from 0.1 to 3600"},
         {{"--fixed-dt", "nan"}, "--fixed-dt 'nan' is not allowed; expected seconds from 0.0001 to 0.333"},
         {{"--fixed-dt", "0x1"}, "--fixed-dt '0x1'"},
         {{"--seed", "-1"}, "--seed '-1' is not allowed; expected a whole number from 0 to 18446744073709551615"},
