@@ -75,29 +75,48 @@ bool UISystem::LocalToScreen(const Canvas& root, const Matrix4& m, Vector2 local
 void UISystem::UpdateLayout()
 {
     std::erase_if(m_canvases, [](const Ref<Canvas>& r) { return !r; });
-    std::vector<Canvas*> roots;
-    for (const auto& r : m_canvases)
-        if (r->IsActiveAndEnabled() && r->IsRootCanvas()) roots.push_back(r.Get());
-
     // World-space canvases first, far to near from their camera; then overlays by sorting order.
-    auto depth = [](Canvas* c)
+    // The keys are taken once per frame: the camera lookup is too dear for every comparison.
+    struct Key
     {
-        Camera* cam = CameraFor(*c);
-        return cam ? glm::length(c->transform().Position() - cam->transform().Position()) : 0.0f;
+        Canvas* canvas;
+        bool world;
+        float depth;
     };
+    std::vector<Key> roots;
+    Camera* main = nullptr;
+    bool mainLooked = false;
+    for (const auto& r : m_canvases)
+    {
+        Canvas* c = r.Get();
+        if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        const bool world = c->renderMode == RenderMode::WorldSpace;
+        float depth = 0;
+        if (world)
+        {
+            Camera* cam = c->worldCamera.Get();
+            if (!cam)
+            {
+                if (!mainLooked) main = Camera::Main();
+                mainLooked = true;
+                cam = main;
+            }
+            if (cam) depth = glm::length(c->transform().Position() - cam->transform().Position());
+        }
+        roots.push_back({c, world, depth});
+    }
     std::stable_sort(roots.begin(), roots.end(),
-                     [&](Canvas* a, Canvas* b)
+                     [](const Key& a, const Key& b)
                      {
-                         const bool wa = a->renderMode == RenderMode::WorldSpace,
-                                    wb = b->renderMode == RenderMode::WorldSpace;
-                         if (wa != wb) return wa;
-                         if (wa) return depth(a) > depth(b);
-                         return a->sortingOrder < b->sortingOrder;
+                         if (a.world != b.world) return a.world;
+                         if (a.world) return a.depth > b.depth;
+                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
                      });
 
     m_entries.clear();
-    for (Canvas* root : roots)
+    for (const Key& key : roots)
     {
+        Canvas* root = key.canvas;
         root->DriveRoot();
         LayoutState state;
         // Groups above the canvas still fade it.

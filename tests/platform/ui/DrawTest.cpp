@@ -194,3 +194,58 @@ TEST(Draw, WorldSpaceCanvasIsProjectedByTheMainCameraAndHiddenBehindIt)
     world->transform().SetPosition({0, 0, -10});
     EXPECT_EQ(Draw().Size(), 0u);
 }
+
+// The far-to-near order follows the camera as it moves, and a canvas's own camera over the main one.
+TEST(Draw, WorldSpaceCanvasesDrawFarToNearFromTheirCamera)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 mainAt;
+        float mainYaw;
+        bool nearOwnCamera; // the near canvas is seen through the second camera at z 30
+        bool nearFirst;
+    } cases[] = {{"main at the origin", {0, 0, 0}, 0, false, false},
+                 {"main moved behind both", {0, 0, 30}, 180, false, true},
+                 {"own camera behind both", {0, 0, 0}, 0, true, true},
+                 {"main moved back again", {0, 0, 0}, 0, false, false}};
+    UiWorld w;
+    Camera* main = nullptr;
+    Camera* second = nullptr;
+    Canvas* nearCanvas = nullptr;
+    const Color nearColor(1, 0, 0, 1), farColor(0, 0, 1, 1);
+    w.LoadScene("D",
+                [&]
+                {
+                    GameObject& cam = GameObject::Create("Main Camera");
+                    cam.SetTag("MainCamera");
+                    main = &cam.AddComponent<Camera>();
+                    GameObject& other = GameObject::Create("Second Camera");
+                    other.transform().SetPosition({0, 0, 30});
+                    other.transform().SetEulerAngles({0, 180, 0});
+                    second = &other.AddComponent<Camera>();
+                    for (float z : {10.0f, 12.0f})
+                    {
+                        GameObject& bar = GameObject::Create("Bar");
+                        bar.AddComponent<RectTransform>().sizeDelta = {100, 10};
+                        Canvas& c = bar.AddComponent<Canvas>();
+                        c.renderMode = RenderMode::WorldSpace;
+                        if (z == 10) nearCanvas = &c;
+                        bar.transform().SetPosition({0, 0, z});
+                        bar.transform().SetLocalScale(Vector3(0.01f));
+                        DefaultControls::CreateImage("Fill", bar.transform(), {100, 10}, nullptr,
+                                                     z == 10 ? nearColor : farColor);
+                    }
+                });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        main->transform().SetPosition(c.mainAt);
+        main->transform().SetEulerAngles({0, c.mainYaw, 0});
+        nearCanvas->worldCamera = c.nearOwnCamera ? second : nullptr;
+        const UIDrawList list = Draw();
+        ASSERT_EQ(list.Size(), 2u);
+        EXPECT_EQ(list.Quads()[0].v[0].color == nearColor, c.nearFirst);
+        EXPECT_EQ(list.Quads()[1].v[0].color == nearColor, !c.nearFirst);
+    }
+}
