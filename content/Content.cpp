@@ -43,10 +43,10 @@ void Register(platform::Engine& engine, const platform::app::Options& options)
     if (options.adsSoak > 0)
     {
         // The bot plays on until the soak's time is up.
-        StartAutoplay(engine, std::numeric_limits<int>::max(), options.adsSoak);
+        StartAutoplay(engine, options.autoplayDevices, std::numeric_limits<int>::max(), options.adsSoak);
         StartAdsSoak(engine, options.adsSoak);
     }
     else if (options.autoplay)
-        StartAutoplay(engine);
+        StartAutoplay(engine, options.autoplayDevices);
 }
 } // namespace content

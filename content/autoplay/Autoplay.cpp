@@ -1,5 +1,8 @@
 #include "content/autoplay/Autoplay.h"
 
+#include "content/autoplay/DeviceInput.h"
+#include "content/autoplay/NameInput.h"
+
 #include "combat/CharacterHealth.h"
 #include "combat/CombatMechanics.h"
 #include "content/quests/DialogueBox.h"
@@ -20,7 +23,6 @@
 #include "quests/UIManager.h"
 
 #include "platform/hud/HUDNavigationElement.h"
-#include "platform/input/Input.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,8 +134,16 @@ class AutoplayBot : public Component
 public:
     int target = 5;
     double deadline = 0;
+    std::unique_ptr<BotInput> input;
 
     void Update() override
+    {
+        Decide();
+        input->EndFrame();
+    }
+
+private:
+    void Decide()
     {
         if (m_done) return;
         const double now = Time::RealtimeSinceStartup();
@@ -164,12 +175,11 @@ public:
         Play(now);
     }
 
-private:
     void Menu(double now)
     {
         if (now < m_nextTap) return;
         m_nextTap = now + kRetryTap;
-        Input::Script().Click(GameObject::Find(kNotice) ? kAcceptButton : kNewGameButton);
+        input->Click(GameObject::Find(kNotice) ? kAcceptButton : kNewGameButton);
     }
 
     // A system dialog over the game (the rating prompt on a later start): "Later", or its only button.
@@ -178,7 +188,7 @@ private:
         if (now < m_nextTap) return;
         m_nextTap = now + kRetryTap;
         const auto open = vendor::NativePopup::Get().Open();
-        vendor::NativePopup::Get().Press(static_cast<int>(open.back().buttons.size()) - 1);
+        input->AnswerDialog(static_cast<int>(open.back().buttons.size()) - 1);
     }
 
     void QuestComplete(double now)
@@ -191,7 +201,7 @@ private:
         }
         if (now < m_nextTap) return;
         m_nextTap = now + kRetryTap;
-        Input::Script().Click(hud::kNextQuestButton);
+        input->Click(hud::kNextQuestButton);
     }
 
     void Play(double now)
@@ -203,7 +213,7 @@ private:
             // A new gameplay load: a new hero, walking until Run is toggled on.
             m_hero = hero->transform();
             m_questSeen = false;
-            Input::Script().Press("Run");
+            input->Press("Run");
         }
         CountTasks();
         if (Talk(now)) return;
@@ -230,7 +240,7 @@ private:
             if (taskShown && now >= m_nextTap)
             {
                 m_nextTap = now + kRetryTap;
-                Input::Script().Click(hud::kHintButton);
+                input->AskHint();
             }
             return;
         }
@@ -260,7 +270,7 @@ private:
         if (now >= m_nextTalkTap)
         {
             m_nextTalkTap = now + kTapEvery;
-            Input::Script().Click(hud::kDialogueButton);
+            input->Click(hud::kDialogueButton);
         }
         return true;
     }
@@ -319,7 +329,7 @@ private:
         if (now >= m_nextPress)
         {
             m_nextPress = now + kPressEvery;
-            Input::Script().Press("Fire1");
+            input->Press("Fire1");
         }
         return true;
     }
@@ -375,7 +385,7 @@ private:
         if (interaction->CurrentInteractable() == nearest && now >= m_nextPress)
         {
             m_nextPress = now + kRetryTap;
-            Input::Script().Press("Interact");
+            input->Press("Interact");
             Log::Info("autoplay: picking up " + nearest->gameObject().Name());
         }
         return true;
@@ -424,7 +434,7 @@ private:
         if (interaction && interaction->CurrentInteractable() == nearest && now >= m_nextPress)
         {
             m_nextPress = now + kRetryTap;
-            Input::Script().Press("Interact");
+            input->Press("Interact");
             Log::Info("autoplay: putting out " + nearest->gameObject().Name());
         }
         return true;
@@ -475,8 +485,7 @@ private:
         const Vector3 forward = Flat(camera->transform().Forward());
         const Vector3 right = Flat(camera->transform().Right());
         if (glm::length(forward) < 1e-3f || glm::length(right) < 1e-3f) return;
-        Input::Script().SetAxis("Vertical", glm::dot(direction, glm::normalize(forward)));
-        Input::Script().SetAxis("Horizontal", glm::dot(direction, glm::normalize(right)));
+        input->Move(glm::dot(direction, glm::normalize(forward)), glm::dot(direction, glm::normalize(right)));
         m_steering = true;
     }
 
@@ -488,7 +497,7 @@ private:
         m_nextStuckCheck = now + kStuckCheckEvery;
         m_lastPosition = position;
         if (!stuck) return;
-        Input::Script().Press("Jump");
+        input->Press("Jump");
         m_nextPlan = now;
     }
 
@@ -497,8 +506,7 @@ private:
         if (m_inFlight) ReleaseFlight();
         if (!m_steering) return;
         m_steering = false;
-        Input::Script().Release("Horizontal");
-        Input::Script().Release("Vertical");
+        input->Move(0, 0);
     }
 
     // Far goals are flown to: up above the towers, the camera turned onto the goal, boost, then
@@ -519,12 +527,12 @@ private:
                 // Out of flight: back to running on the ground.
                 ReleaseFlight();
                 m_inFlight = false;
-                const auto* input = hero.GetComponent<game::ControllerInputManager>();
-                if (input && !input->m_Run) Input::Script().Press("Run");
+                const auto* controls = hero.GetComponent<game::ControllerInputManager>();
+                if (controls && !controls->m_Run) input->Press("Run");
             }
             const bool stranded = position.y - goal.y > kStranded;
             if ((distance < kFlyDistance && !stranded) || !controller->m_IsGrounded) return false;
-            Input::Script().Press("Fly");
+            input->Press("Fly");
             m_toggled = now + kToggleWait;
             m_inFlight = true;
             m_overGoal = false;
@@ -539,9 +547,9 @@ private:
         if (glm::length(forward) < 1e-3f || glm::length(right) < 1e-3f) return true;
         if (distance < kArrived)
         {
-            Input::Script().Release("Run");
-            Input::Script().Release("FlyUp");
-            Input::Script().SetAxis("Mouse X", 0);
+            input->Release("Run");
+            input->Release("FlyUp");
+            input->Turn(0);
             if (!m_overGoal && m_flightLength >= kFlyDistance)
             {
                 ++m_flights;
@@ -549,40 +557,39 @@ private:
             }
             m_overGoal = true;
             const Vector3 toGoal = distance > kOverGoal ? glm::normalize(Flat(goal - position)) : Vector3(0);
-            Input::Script().SetAxis("Vertical", glm::dot(toGoal, glm::normalize(forward)));
-            Input::Script().SetAxis("Horizontal", glm::dot(toGoal, glm::normalize(right)));
+            input->Move(glm::dot(toGoal, glm::normalize(forward)), glm::dot(toGoal, glm::normalize(right)));
             if (distance > kOverGoal)
-                Input::Script().Release("FlyDown");
+                input->Release("FlyDown");
             else if (position.y - goal.y > kLandHeight)
-                Input::Script().Hold("FlyDown");
+                input->Hold("FlyDown");
             else
             {
-                Input::Script().Release("FlyDown");
-                Input::Script().Press("Fly");
+                input->Release("FlyDown");
+                input->Press("Fly");
                 m_toggled = now + kToggleWait;
             }
             return true;
         }
         if (position.y < m_cruise)
-            Input::Script().Hold("FlyUp");
+            input->Hold("FlyUp");
         else
-            Input::Script().Release("FlyUp");
+            input->Release("FlyUp");
         const Vector3 direction = glm::normalize(Flat(goal - position));
         const float error = std::atan2(glm::dot(direction, glm::normalize(right)), glm::dot(direction, glm::normalize(forward))) *
                             57.29578f;
-        Input::Script().SetAxis("Mouse X", std::clamp(error / kFullTurn, -1.0f, 1.0f));
-        Input::Script().SetAxis("Vertical", glm::dot(direction, glm::normalize(forward)));
-        Input::Script().SetAxis("Horizontal", glm::dot(direction, glm::normalize(right)));
+        input->Turn(std::clamp(error / kFullTurn, -1.0f, 1.0f));
+        input->Move(glm::dot(direction, glm::normalize(forward)), glm::dot(direction, glm::normalize(right)));
         const bool boost = std::abs(error) < kBoostCone && position.y > m_cruise - kCruiseHeight * 0.3f;
-        if (boost && !m_boosting) Input::Script().Hold("Run");
-        if (!boost && m_boosting) Input::Script().Release("Run");
+        if (boost && !m_boosting) input->Hold("Run");
+        if (!boost && m_boosting) input->Release("Run");
         m_boosting = boost;
         return true;
     }
 
     void ReleaseFlight()
     {
-        for (const char* name : {"FlyUp", "FlyDown", "Run", "Mouse X"}) Input::Script().Release(name);
+        for (const char* name : {"FlyUp", "FlyDown", "Run"}) input->Release(name);
+        input->Turn(0);
         m_boosting = false;
     }
 
@@ -640,15 +647,19 @@ private:
 };
 } // namespace
 
-void StartAutoplay(Engine& engine, int quests, double timeLimit)
+void StartAutoplay(Engine& engine, bool devices, int quests, double timeLimit)
 {
     engine.AddStartupHook(
-        [quests, timeLimit]
+        [devices, quests, timeLimit]
         {
             GameObject& bot = GameObject::Create("Autoplay");
             AutoplayBot& b = bot.AddComponent<AutoplayBot>();
             b.target = quests;
             b.deadline = Time::RealtimeSinceStartup() + timeLimit;
+            if (devices)
+                b.input = std::make_unique<DeviceInput>();
+            else
+                b.input = std::make_unique<NameInput>();
             DontDestroyOnLoad(bot);
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The autoplay bot: plays the game as a person would, through the virtual input names and the
-// HUD's buttons only, and reports how many quests it completed.
+// HUD's buttons only, or through the keys and mouse a person has, and reports how many quests it
+// completed.
 
 namespace platform
 {
@@ -18,6 +19,7 @@ namespace content
 /// completed tasks by kind ("RESULT tasks_completed_<kind> N tasks", one line per kind seen).
 /// After `quests` quests and the start of the next one it prints "RESULT quests_completed N
 /// quests" and quits; it gives up (printing the same line with what it managed) after
-/// `timeLimit` seconds of real time. [Units: s]
-void StartAutoplay(platform::Engine& engine, int quests = 5, double timeLimit = 1800);
+/// `timeLimit` seconds of real time. [Units: s] With `devices` every intent is a key, mouse button,
+/// mouse motion or mouse click found from the game's bindings, as a desktop player's are.
+void StartAutoplay(platform::Engine& engine, bool devices = false, int quests = 5, double timeLimit = 1800);
 } // namespace content

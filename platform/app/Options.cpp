@@ -92,7 +92,13 @@ int ParseCommandLine(int argc, char** argv, Options& o)
     cli.add_option("--size", size, "Window size WxH")->type_name("WxH");
     cli.add_flag("--stats", o.stats, "Print frame statistics at exit");
     cli.add_option("--input-script", o.inputScript, "Scripted input file")->check(CLI::ExistingFile);
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play the game");
+    std::string autoplay;
+    cli.add_option("--autoplay", autoplay,
+                   "Let the bot play the game: through the virtual input names (names, the default) or through "
+                   "the keys and mouse the controls bind (devices)")
+        ->expected(0, 1)
+        ->type_name("[MODE]")
+        ->check(CLI::IsMember({"names", "devices"}));
     cli.add_flag("--bench", o.bench, "Run the frame-cost benchmark");
     cli.add_option("--audio-dump", o.audioDump, "Write what the mixer produced to a WAV file");
     cli.add_option("--ads-profile", o.adsProfile, "Sandbox ads: always, never, flaky or slow")
@@ -120,6 +126,11 @@ int ParseCommandLine(int argc, char** argv, Options& o)
         if (cli.count("--at")) o.screenshotAt = Seconds("--at", at, 0, 3600, "seconds from 0 to 3600");
         if (cli.count("--every"))
             o.screenshotEvery = Seconds("--every", every, 0.1, 3600, "seconds from 0.1 to 3600");
+        if (cli.count("--autoplay"))
+        {
+            o.autoplay = true;
+            o.autoplayDevices = autoplay == "devices";
+        }
         if (cli.count("--ads-soak"))
         {
             o.adsSoak = Seconds("--ads-soak", soak, 60, 86400, "seconds from 60 to 86400");

@@ -35,6 +35,9 @@ struct Options
     bool stats = false;
     std::string inputScript;
     bool autoplay = false;
+    /// The bot plays through keys and mouse found from the bindings ("--autoplay devices") instead of
+    /// the virtual input names.
+    bool autoplayDevices = false;
     bool bench = false;
     std::string audioDump;
     /// Sandbox ad profile: "always", "never", "flaky" or "slow" (empty: the data folder's settings).

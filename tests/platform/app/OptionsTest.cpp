@@ -95,3 +95,31 @@ TEST(Options, EveryBadValueGetsOneLineNamingTheFlagTheValueAndWhatIsAllowed)
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
 }
+
+// The bot's mode is an optional value: bare --autoplay keeps the virtual names and never takes the
+// next flag as its mode.
+TEST(Options, AutoplayTakesAnOptionalMode)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        bool devices;
+    };
+    const std::vector<Case> cases = {
+        {{"--autoplay"}, false},
+        {{"--autoplay", "--seed", "3"}, false},
+        {{"--autoplay", "names", "--seed", "3"}, false},
+        {{"--autoplay", "devices", "--seed", "3"}, true},
+        {{"--seed", "3", "--autoplay", "devices"}, true},
+    };
+    for (const auto& c : cases)
+    {
+        Options o;
+        ASSERT_EQ(Parse(c.args, o), -1) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_TRUE(o.autoplay);
+        EXPECT_EQ(o.autoplayDevices, c.devices) << c.args[1 % c.args.size()];
+        EXPECT_EQ(o.seed, c.args.size() > 1 ? 3u : 1u);
+    }
+    Options o;
+    EXPECT_EQ(Parse({"--autoplay", "mouse"}, o), 2);
+}
