@@ -753,6 +753,8 @@ void World::DeliverTriggers()
     for (int i = 0; i < manifolds; ++i)
     {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        // Most pairs in a crowd are near without touching: skip them before looking at their colliders.
+        if (m->getNumContacts() == 0) continue;
         ColliderState* a = StateOf(m->getBody0());
         ColliderState* b = StateOf(m->getBody1());
         if (!a || !b || (!a->owner.IsTrigger() && !b->owner.IsTrigger())) continue;
@@ -879,16 +881,24 @@ int World::RaycastEach(std::span<const Vector3> origins, const Vector3& directio
             lo.setMin(end);
             hi.setMax(end);
         }
-    // One walk gathers what any of the rays may meet, in the order a walk per ray would meet it.
+    // One walk gathers what any of the rays may meet, in the order a walk per ray would meet it;
+    // what the mask or trigger rule turns away is dropped here once instead of once per ray.
     struct Gather final : btBroadphaseAabbCallback
     {
+        Gather(std::vector<const btBroadphaseProxy*>& found, int mask, bool triggers)
+            : found(found), mask(mask), triggers(triggers)
+        {
+            found.clear();
+        }
         bool process(const btBroadphaseProxy* p) override
         {
-            found.push_back(p);
+            if (Accepts(ObjectOf(p), mask, triggers)) found.push_back(p);
             return true;
         }
-        std::vector<const btBroadphaseProxy*> found;
-    } gather;
+        std::vector<const btBroadphaseProxy*>& found;
+        int mask;
+        bool triggers;
+    } gather(m_gathered, mask, HitsTriggers(q));
     m_broadphase->aabbTest(lo, hi, gather);
     int count = 0;
     for (size_t i = 0; i < origins.size() && i < hits.size(); ++i)

@@ -211,6 +211,7 @@ private:
     std::vector<BodyState*> m_bodies;
     std::vector<Pair> m_pairs;    // trigger pairs touching as of the last delivery, sorted
     std::vector<Pair> m_touching; // scratch: trigger pairs touching after this step
+    std::vector<const btBroadphaseProxy*> m_gathered; // scratch: what a batch of rays may meet
     std::vector<char> m_awake;    // scratch: which bodies were awake before this step
     std::vector<ColliderState*> m_movedColliders;
     std::vector<BodyState*> m_movedBodies;
