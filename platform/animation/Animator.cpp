@@ -85,22 +85,49 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const
 
 // --- Parameters ---
 
+Animator::ParameterValue Animator::DefaultValue(const AnimatorControllerParameter& p)
+{
+    return {p.defaultFloat, p.defaultInt, p.type == ParamType::Bool && p.defaultBool, 0};
+}
+
 void Animator::WarnParameter(std::string_view name) const
 {
-    if (m_warned.emplace(name).second)
+    // Looked up before inserting: a bad name asked for every frame costs no allocation.
+    if (m_warned.find(name) == m_warned.end() && m_warned.emplace(name).second)
         Log::Warning("Animator on '" + gameObject().Name() + "': parameter '" + std::string(name) +
                      "' does not exist or has another type");
 }
 
+int Animator::ParameterIndex(std::string_view name) const
+{
+    if (!m_controller) return -1;
+    const auto& params = m_controller->Parameters();
+    for (size_t k = 0; k < m_knownNameCount; ++k)
+    {
+        const KnownName& n = m_knownNames[k];
+        // The text is compared too: the same address may hold another name by now.
+        if (n.data == name.data() && n.size == name.size() && params[static_cast<size_t>(n.index)].name == name)
+            return n.index;
+    }
+    const int i = m_controller->ParameterIndex(name);
+    if (i < 0) return i;
+    m_knownNames[m_nextKnownName] = {name.data(), name.size(), i};
+    m_nextKnownName = (m_nextKnownName + 1) % kKnownNames;
+    m_knownNameCount = std::min(m_knownNameCount + 1, kKnownNames);
+    // Parameters added to the controller after this animator started begin at their defaults.
+    while (m_params.size() < params.size()) m_params.push_back(DefaultValue(params[m_params.size()]));
+    return i;
+}
+
 const Animator::ParameterValue* Animator::Param(std::string_view name, ParamType type) const
 {
-    const int i = m_controller ? m_controller->ParameterIndex(name) : -1;
-    if (i < 0 || m_controller->Parameters()[i].type != type)
+    const int i = ParameterIndex(name);
+    if (i < 0 || m_controller->Parameters()[static_cast<size_t>(i)].type != type)
     {
         WarnParameter(name);
         return nullptr;
     }
-    return &m_params[i];
+    return &m_params[static_cast<size_t>(i)];
 }
 
 Animator::ParameterValue* Animator::Param(std::string_view name, ParamType type)
@@ -189,7 +216,9 @@ Animator::ResolvedTransition Animator::ResolveTransition(const AnimatorControlle
                        "' tests unknown parameter '" + c.parameter + "'");
             r.destination = -1;
         }
-        r.conditions.push_back({c.mode, p, c.threshold});
+        r.conditions.push_back(
+            {c.mode, p, p >= 0 ? m_controller->Parameters()[static_cast<size_t>(p)].type : ParamType::Float,
+             c.threshold});
     }
     return r;
 }
@@ -207,17 +236,11 @@ void Animator::Build()
 {
     m_params.clear();
     m_layers.clear();
+    m_knownNameCount = m_nextKnownName = 0;
     m_deltaPosition = Vector3(0);
     m_deltaRotation = math::Identity();
     if (!m_controller) return;
-    for (const auto& p : m_controller->Parameters())
-    {
-        ParameterValue v;
-        v.f = p.defaultFloat;
-        v.i = p.defaultInt;
-        v.b = p.type == ParamType::Bool && p.defaultBool;
-        m_params.push_back(v);
-    }
+    for (const auto& p : m_controller->Parameters()) m_params.push_back(DefaultValue(p));
     for (const AnimatorControllerLayer& asset : m_controller->Layers())
     {
         Layer l;
@@ -423,9 +446,8 @@ bool Animator::TransitionReady(const Layer& layer, const ResolvedTransition& t) 
     }
     for (const ResolvedCondition& c : t.conditions)
     {
-        const ParameterValue& p = m_params[c.parameter];
-        const bool isInt = m_controller->Parameters()[c.parameter].type == ParamType::Int;
-        const float v = isInt ? static_cast<float>(p.i) : p.f;
+        const ParameterValue& p = m_params[static_cast<size_t>(c.parameter)];
+        const float v = c.type == ParamType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode)
         {
@@ -444,7 +466,7 @@ bool Animator::TransitionReady(const Layer& layer, const ResolvedTransition& t) 
 void Animator::ConsumeTriggers(const ResolvedTransition& t)
 {
     for (const ResolvedCondition& c : t.conditions)
-        if (m_controller->Parameters()[c.parameter].type == ParamType::Trigger) m_params[c.parameter].b = false;
+        if (c.type == ParamType::Trigger) m_params[static_cast<size_t>(c.parameter)].b = false;
 }
 
 void Animator::StartFade(int layerIndex, int state, float durationSeconds, float normalizedOffset, bool force)

@@ -7,6 +7,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -117,7 +118,15 @@ private:
     {
         AnimatorConditionMode mode;
         int parameter;
+        AnimatorControllerParameterType type;
         float threshold;
+    };
+    /// A parameter name already looked up, keyed by where its text lives.
+    struct KnownName
+    {
+        const char* data;
+        size_t size;
+        int index;
     };
     struct ResolvedTransition
     {
@@ -171,6 +180,8 @@ private:
     };
 
     // Parameters
+    static ParameterValue DefaultValue(const AnimatorControllerParameter& p);
+    int ParameterIndex(std::string_view name) const;
     ParameterValue* Param(std::string_view name, AnimatorControllerParameterType type);
     const ParameterValue* Param(std::string_view name, AnimatorControllerParameterType type) const;
     void WarnParameter(std::string_view name) const;
@@ -202,7 +213,13 @@ private:
 
     std::shared_ptr<AnimatorController> m_controller;
     std::shared_ptr<const Avatar> m_avatar;
-    std::vector<ParameterValue> m_params;
+    // Grows when the shared controller gains parameters after this animator started.
+    mutable std::vector<ParameterValue> m_params;
+    // Game code passes the same name constants every frame; they resolve without a search.
+    static constexpr size_t kKnownNames = 16;
+    mutable std::array<KnownName, kKnownNames> m_knownNames{};
+    mutable size_t m_knownNameCount = 0;
+    mutable size_t m_nextKnownName = 0;
     std::vector<Layer> m_layers;
     mutable std::set<std::string, std::less<>> m_warned;
 

@@ -28,11 +28,8 @@ BlendTree::BlendTree(Type type, std::string parameterX, std::string parameterY, 
     if (m_type == Type::Simple1D)
         std::stable_sort(m_children.begin(), m_children.end(),
                          [](const Child& a, const Child& b) { return a.position.x < b.position.x; });
-}
-
-bool BlendTree::Loop() const
-{
-    return std::any_of(m_children.begin(), m_children.end(), [](const Child& c) { return c.clip && c.clip->Loop(); });
+    // Children and whether their clips loop are fixed from here on.
+    m_loop = std::any_of(m_children.begin(), m_children.end(), [](const Child& c) { return c.clip && c.clip->Loop(); });
 }
 
 void BlendTree::ComputeWeights(float x, float y, std::span<float> out) const

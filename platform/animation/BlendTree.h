@@ -41,7 +41,7 @@ public:
     const std::string& ParameterY() const { return m_parameterY; }
     const std::vector<Child>& Children() const { return m_children; }
     /// Whether any child loops.
-    bool Loop() const;
+    bool Loop() const { return m_loop; }
 
     /// Child weights (summing to 1) for parameter values (x, y); `out` has one slot per child.
     void ComputeWeights(float x, float y, std::span<float> out) const;
@@ -50,6 +50,7 @@ private:
     Type m_type;
     std::string m_parameterX, m_parameterY;
     std::vector<Child> m_children;
+    bool m_loop = false;
 };
 
 /// What a state plays: nothing, a clip or a blend tree.

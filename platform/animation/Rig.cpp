@@ -33,13 +33,13 @@ const std::vector<Ref<RigConstraint>>& Rig::Constraints()
 void Rig::Restore()
 {
     for (const Ref<RigConstraint>& c : Constraints())
-        if (c) c->Restore();
+        if (RigConstraint* k = c.Get()) k->Restore();
 }
 
 void Rig::Apply()
 {
     for (const Ref<RigConstraint>& c : Constraints())
-        if (c && c->IsActiveAndEnabled()) c->Apply(m_weight * c->Weight());
+        if (RigConstraint* k = c.Get(); k && k->IsActiveAndEnabled()) k->Apply(m_weight * k->Weight());
 }
 
 void RigConstraint::TellRigs() const

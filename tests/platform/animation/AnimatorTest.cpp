@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 using namespace platform;
 using namespace platform::test;
@@ -478,6 +480,58 @@ TEST(Animator, UnknownParametersWarnOnceAndReadAsZero)
     EXPECT_TRUE(anim->GetBool("OnGround"));
     EXPECT_EQ(w.Log().Count("parameter 'Missing'"), 1u);
     EXPECT_EQ(w.Log().Count("parameter 'OnGround'"), 1u);
+}
+
+TEST(Animator, ParameterNamesStayRightAfterTheyWereLookedUp)
+{
+    // Each case reads "Speed" and "Ready" once (so they are known by address), changes what
+    // the names mean, and reads again through the same name buffers.
+    struct Case
+    {
+        const char* what;
+        std::function<void(Animator&, AnimatorController&)> change;
+        float speed;
+        bool ready;
+    };
+    const auto swapped = std::make_shared<AnimatorController>("swapped");
+    swapped->AddBool("Ready", true); // other order and defaults
+    swapped->AddFloat("Speed", 7);
+    swapped->AddLayer("Base").AddState("Idle");
+    const Case cases[] = {
+        {"nothing changed", [](Animator&, AnimatorController&) {}, 2, false},
+        {"a parameter added to the shared controller",
+         [](Animator& a, AnimatorController& c) {
+             c.AddInt("Combo", 3);
+             EXPECT_EQ(a.GetInteger("Combo"), 3) << "a new parameter starts at its default";
+             a.SetInteger("Combo", 5);
+             EXPECT_EQ(a.GetInteger("Combo"), 5);
+         },
+         2, false},
+        {"the controller swapped", [&](Animator& a, AnimatorController&) { a.SetController(swapped); }, 7, true},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        World w;
+        auto c = std::make_shared<AnimatorController>();
+        c->AddFloat("Speed");
+        c->AddBool("Ready");
+        c->AddLayer("Base").AddState("Idle");
+        Animator* anim = nullptr;
+        w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
+        std::string name = "Speed";
+        anim->SetFloat(name, 2);
+        EXPECT_EQ(anim->GetFloat(name), 2);
+        EXPECT_FALSE(anim->GetBool("Ready"));
+        k.change(*anim, *c);
+        EXPECT_EQ(anim->GetFloat(name), k.speed);
+        EXPECT_EQ(anim->GetBool("Ready"), k.ready);
+        // The buffer that held "Speed" now holds another name of the same length.
+        name.replace(0, name.size(), "Ready");
+        EXPECT_EQ(anim->GetBool(name), k.ready);
+        EXPECT_EQ(anim->GetFloat(name), 0) << "a bool read as a float is unknown";
+        EXPECT_EQ(w.Log().Count("parameter 'Ready' does not exist or has another type"), 1u);
+    }
 }
 
 TEST(Animator, BonesComeFromTheAvatar)
