@@ -21,6 +21,7 @@ GameObject::GameObject(std::string name, SceneData* scene) : m_name(std::move(na
 GameObject::~GameObject()
 {
     // Children first, so their handles die before the parent's.
+    m_transform->m_children.clear();
     m_children.clear();
     m_components.clear();
 }
@@ -77,6 +78,32 @@ void GameObject::Attach(std::unique_ptr<Component> c)
     m_components.push_back(std::move(c));
     ComponentsChanged();
     detail::Runtime::Current().lifecycle.OnComponentAttached(ref);
+}
+
+void GameObject::AdoptChild(std::unique_ptr<GameObject> child)
+{
+    child->m_parent = this;
+    child->m_transform->m_parent = m_transform;
+    m_children.push_back(std::move(child));
+    ChildrenChanged();
+}
+
+std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child)
+{
+    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const auto& p) { return p.get() == &child; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    m_children.erase(it);
+    ChildrenChanged();
+    owned->m_parent = nullptr;
+    owned->m_transform->m_parent = nullptr;
+    return owned;
+}
+
+void GameObject::ChildrenChanged()
+{
+    std::vector<Transform*>& links = m_transform->m_children;
+    links.clear();
+    for (const auto& c : m_children) links.push_back(c->m_transform);
 }
 
 void GameObject::SetSceneRecursive(SceneData* s)

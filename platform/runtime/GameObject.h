@@ -163,6 +163,10 @@ private:
     }
     void Attach(std::unique_ptr<Component> c);
     void SetSceneRecursive(SceneData* s);
+    // Every change to the children goes through these, which keep the transforms' links.
+    void AdoptChild(std::unique_ptr<GameObject> child);
+    std::unique_ptr<GameObject> ReleaseChild(GameObject& child);
+    void ChildrenChanged();
     /// A component was added, removed or began its destruction: forget the kept lookups.
     void ComponentsChanged() { m_lookups = {}; }
 

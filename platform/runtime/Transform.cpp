@@ -15,16 +15,14 @@ void Transform::MarkDirty()
     if (m_worldDirty && m_renderDirty) return; // watchers were told, descendants are dirty
     m_worldDirty = m_renderDirty = true;
     for (TransformWatcher* w : m_watchers) w->OnTransformChanged(*this);
-    const GameObject& g = gameObject();
-    for (size_t i = 0; i < g.ChildCount(); ++i) g.Child(i).transform().MarkDirty();
+    for (Transform* c : m_children) c->MarkDirty();
 }
 
 void Transform::MarkRenderDirty()
 {
     if (m_renderDirty) return;
     m_renderDirty = true;
-    const GameObject& g = gameObject();
-    for (size_t i = 0; i < g.ChildCount(); ++i) g.Child(i).transform().MarkRenderDirty();
+    for (Transform* c : m_children) c->MarkRenderDirty();
 }
 
 void Transform::RemoveWatcher(TransformWatcher& w)
@@ -171,12 +169,6 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up)
     if (glm::length(d) > 1e-6f) SetRotation(math::LookRotation(d, up));
 }
 
-Transform* Transform::Parent() const
-{
-    GameObject* p = gameObject().Parent();
-    return p ? &p->transform() : nullptr;
-}
-
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
     GameObject& self = gameObject();
@@ -192,20 +184,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     detail::Runtime& r = detail::Runtime::Current();
     std::unique_ptr<GameObject> owned;
     if (self.m_parent)
-    {
-        auto& siblings = self.m_parent->m_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &self; });
-        owned = std::move(*it);
-        siblings.erase(it);
-    }
+        owned = self.m_parent->ReleaseChild(self);
     else
         owned = r.scenes.DetachRoot(self);
 
-    self.m_parent = newParent;
     if (newParent)
     {
         owned->SetSceneRecursive(newParent->m_scene);
-        newParent->m_children.push_back(std::move(owned));
+        newParent->AdoptChild(std::move(owned));
     }
     else
         r.scenes.AddRoot(std::move(owned), self.m_scene);
@@ -280,6 +266,7 @@ void Transform::SetSiblingIndex(size_t index)
     list.erase(it);
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    if (self.m_parent) self.m_parent->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }

@@ -66,7 +66,7 @@ public:
     void LookAt(const Vector3& worldPoint, const Vector3& up = {0, 1, 0});
 
     // --- Hierarchy ---
-    Transform* Parent() const;
+    Transform* Parent() const { return m_parent; }
     /// Moves under `parent` (nullptr: to the scene's roots), keeping the world pose when asked.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
@@ -102,17 +102,23 @@ private:
     void MarkRenderDirty();
     Matrix4 LocalMatrix() const;
 
-    Vector3 m_localPosition{0};
-    Quaternion m_localRotation{1, 0, 0, 0};
-    Vector3 m_localScale{1};
+    // What marking touches, together: a crowd's moves walk every node below each mover, so a
+    // node costs one cache line, not a trip through its game object.
     // Invariant: a dirty matrix has dirty matrices below it, so marking stops at a dirty one.
-    mutable Matrix4 m_world{1};
     mutable bool m_worldDirty = true;
-    mutable Matrix4 m_render{1};
     mutable bool m_renderDirty = true;
     bool m_hasChanged = true;
     bool m_hasRenderOverride = false;
-    Matrix4 m_renderOverride{1};
+    Transform* m_parent = nullptr;
+    /// The children's transforms in the game object's child order, kept by GameObject.
+    std::vector<Transform*> m_children;
     std::vector<TransformWatcher*> m_watchers;
+
+    Vector3 m_localPosition{0};
+    Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localScale{1};
+    mutable Matrix4 m_world{1};
+    mutable Matrix4 m_render{1};
+    Matrix4 m_renderOverride{1};
 };
 } // namespace platform

@@ -266,12 +266,7 @@ void Lifecycle::DestroyNow(Object& o)
         if (!ref) return;
         std::unique_ptr<GameObject> owned;
         if (g->m_parent)
-        {
-            auto& siblings = g->m_parent->m_children;
-            auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == g; });
-            owned = std::move(*it);
-            siblings.erase(it);
-        }
+            owned = g->m_parent->ReleaseChild(*g);
         else
             owned = m_scenes->DetachRoot(*g);
         owned.reset();
