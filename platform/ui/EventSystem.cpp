@@ -45,21 +45,41 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPo
     UISystem* ui = Engine::Get().FindSystem<UISystem>();
     if (!ui) return hits;
     const auto& entries = ui->Graphics();
+    // A crowd of world-space canvases shares a camera or two: look the main camera up once and
+    // cast each camera's ray once.
+    Camera* main = nullptr;
+    bool mainLooked = false;
+    const Camera* rayCamera = nullptr;
+    Ray ray = UI::PointerRay(screenPoint, nullptr);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     {
         Graphic* g = it->graphic.Get();
         Canvas* root = it->canvas.Get();
         if (!g || !root || !g->raycastTarget || !it->blocksRaycasts || !g->IsActiveAndEnabled()) continue;
-        const Camera* cam = root->renderMode == RenderMode::WorldSpace ? UISystem::CameraFor(*root) : nullptr;
-        if (root->renderMode == RenderMode::WorldSpace && !cam) continue;
+        Camera* cam = nullptr;
+        if (root->renderMode == RenderMode::WorldSpace)
+        {
+            cam = root->worldCamera.Get();
+            if (!cam)
+            {
+                if (!mainLooked) main = Camera::Main();
+                mainLooked = true;
+                cam = main;
+            }
+            if (!cam) continue;
+        }
         RectTransform& rt = g->rectTransform();
+        const Rect r = rt.SyncTransform();
+        if (cam != rayCamera)
+        {
+            ray = UI::PointerRay(screenPoint, cam);
+            rayCamera = cam;
+        }
         Vector2 local;
-        if (!UI::ScreenPointToLocalPointInRectangle(rt, screenPoint, cam, local)) continue;
-        const Rect r = rt.rect();
+        if (!UI::RayToLocalPoint(rt.transform(), ray, cam != nullptr, local)) continue;
         if (local.x < r.x || local.x > r.XMax() || local.y < r.y || local.y > r.YMax()) continue;
         if (!g->IsRaycastLocationValid(local)) continue;
-        hits.push_back({Ref<GameObject>(g->gameObject()), Ref<Graphic>(g),
-                        Ref<Camera>(const_cast<Camera*>(cam)), local});
+        hits.push_back({Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), Ref<Camera>(cam), local});
     }
     return hits;
 }
@@ -159,8 +179,7 @@ void EventSystem::PerformScriptedClick(const std::string& path)
     }
     Canvas& root = canvas->RootCanvas();
     Vector2 screen;
-    const Rect r = rt->rect();
-    rt->SyncTransform();
+    const Rect r = rt->SyncTransform();
     if (!UISystem::LocalToScreen(root, rt->transform().LocalToWorldMatrix(),
                                  {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, screen))
     {

@@ -21,9 +21,16 @@ Rect RectTransform::RectIn(const Rect* parentRect) const
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
+void RectTransform::DriveIfRootCanvas() const
+{
+    // Only overlays are driven; asking the mode first spares world-space canvases the walk up.
+    if (Canvas* c = GetComponent<Canvas>(); c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->IsRootCanvas())
+        c->DriveRoot();
+}
+
 Rect RectTransform::rect() const
 {
-    if (Canvas* c = GetComponent<Canvas>(); c && c->IsRootCanvas()) c->DriveRoot();
+    DriveIfRootCanvas();
     if (RectTransform* parent = ParentRect())
     {
         const Rect pr = parent->rect();
@@ -43,33 +50,33 @@ void RectTransform::PlaceIn(const Rect& pr)
     const Vector3 lp = t.LocalPosition();
     // The Transform moved since the layout last wrote it (a tween, a direct position, a new
     // parent): keep that place, measured from the anchor reference it was moved against.
-    const bool sameParent = m_synced && m_writtenParent.Get() == gameObject().Parent();
+    GameObject* parent = gameObject().Parent();
+    const bool sameParent = m_synced && m_writtenParent.Get() == parent;
     if (lp != m_writtenLocal || (m_synced && !sameParent))
         anchoredPosition = Vector2(lp) - (sameParent ? m_writtenRef : ref);
     const Vector3 want(ref + anchoredPosition, lp.z);
     if (want != lp) t.SetLocalPosition(want);
     m_writtenLocal = want;
     m_writtenRef = ref;
-    m_writtenParent = gameObject().Parent();
+    if (!sameParent) m_writtenParent = parent;
     m_synced = true;
 }
 
-void RectTransform::SyncTransform()
+Rect RectTransform::SyncTransform()
 {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->ParentRect())
-        chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    {
-        if (Canvas* c = (*it)->GetComponent<Canvas>(); c && c->IsRootCanvas()) c->DriveRoot();
-        if (RectTransform* parent = (*it)->ParentRect()) (*it)->PlaceIn(parent->rect());
-    }
+    // Top down, each level placed in its parent's rect before it is driven and placed itself.
+    RectTransform* parent = ParentRect();
+    Rect pr;
+    if (parent) pr = parent->SyncTransform();
+    DriveIfRootCanvas();
+    if (!parent) return RectIn(nullptr);
+    PlaceIn(pr);
+    return RectIn(&pr);
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners()
 {
-    SyncTransform();
-    const Rect r = rect();
+    const Rect r = SyncTransform();
     const Matrix4& m = transform().LocalToWorldMatrix();
     auto w = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
     return {w(r.x, r.y), w(r.x, r.YMax()), w(r.XMax(), r.YMax()), w(r.XMax(), r.y)};

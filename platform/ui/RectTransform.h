@@ -55,8 +55,8 @@ public:
     /// Makes the size along `axis` equal `size` whatever the anchors span.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    /// Writes the layout of this element and its ancestors into their Transforms now.
-    void SyncTransform();
+    /// Writes the layout of this element and its ancestors into their Transforms now; returns rect().
+    Rect SyncTransform();
 
     /// Rect for a parent rect of `parentRect` (nullptr: no parent rect, the size is sizeDelta).
     Rect RectIn(const Rect* parentRect) const;
@@ -64,6 +64,9 @@ public:
     void PlaceIn(const Rect& parentRect);
 
 private:
+    /// Overlay root canvases size themselves to the screen before their rect is read.
+    void DriveIfRootCanvas() const;
+
     // What the layout last wrote into the Transform, to tell its own writes from outside moves.
     Vector3 m_writtenLocal{0};
     Vector2 m_writtenRef{0};

@@ -6,6 +6,7 @@ namespace platform
 {
 class Camera;
 class RectTransform;
+class Transform;
 
 namespace UI
 {
@@ -14,5 +15,11 @@ namespace UI
 /// when the ray misses the plane.
 bool ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Camera* camera,
                                         Vector2& localPoint);
+
+/// The ray a screen point casts into the UI: the camera's ray, or straight into an overlay.
+Ray PointerRay(Vector2 screenPoint, const Camera* camera);
+/// Where `ray` crosses the plane of `t`'s rect, in its local coordinates. A camera's ray
+/// (`fromCamera`) only looks ahead. False when it misses the plane.
+bool RayToLocalPoint(const Transform& t, const Ray& ray, bool fromCamera, Vector2& localPoint);
 } // namespace UI
 } // namespace platform

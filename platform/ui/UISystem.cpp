@@ -162,53 +162,70 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
     }
 }
 
-void UISystem::AppendGraphic(const Entry& e, UIDrawList& out)
+UISystem::CanvasView UISystem::ViewOf(Canvas& root, Camera*& main, bool& mainLooked)
 {
-    Graphic* graphic = e.graphic.Get();
-    Canvas* root = e.canvas.Get();
-    if (!graphic || !root || e.alpha <= 0.001f) return;
+    CanvasView v;
+    v.root = &root;
+    v.ppu = std::max(root.scaleFactor, 1e-3f);
+    v.overlay = root.renderMode == RenderMode::ScreenSpaceOverlay;
+    if (v.overlay) return v;
+    v.cam = root.worldCamera.Get();
+    if (!v.cam)
+    {
+        if (!mainLooked) main = Camera::Main();
+        mainLooked = true;
+        v.cam = main;
+    }
+    if (!v.cam) return v;
+    v.view = v.cam->RenderViewMatrix();
+    v.proj = v.cam->ProjectionMatrix();
+    v.pixels = Vector2(static_cast<float>(v.cam->PixelWidth()), static_cast<float>(v.cam->PixelHeight()));
+    v.nearClip = v.cam->NearClip();
+    return v;
+}
 
-    const float ppu = std::max(root->scaleFactor, 1e-3f);
-    std::vector<UIQuad> local;
-    graphic->PopulateMesh(local, ppu);
-    if (local.empty()) return;
+void UISystem::AppendGraphic(Graphic& graphic, float alpha, const CanvasView& view, UIDrawList& out)
+{
+    const float ppu = view.ppu;
+    m_local.clear();
+    graphic.PopulateMesh(m_local, ppu);
+    if (m_local.empty()) return;
 
     // Shadows and outlines: tinted, offset copies beneath the graphic.
-    std::vector<UIQuad> quads;
-    GameObject& owner = graphic->gameObject();
-    for (Shadow* s : owner.GetComponent<Shadow>() ? owner.GetComponents<Shadow>() : std::vector<Shadow*>())
+    std::vector<UIQuad>* quads = &m_local;
+    GameObject& owner = graphic.gameObject();
+    if (owner.GetComponent<Shadow>())
     {
-        if (!s->IsActiveAndEnabled()) continue;
-        for (int k = 0; k < s->Copies(); ++k)
-            for (UIQuad q : local)
-            {
-                for (Vertex2D& v : q.v)
+        m_shadowed.clear();
+        for (Shadow* s : owner.GetComponents<Shadow>())
+        {
+            if (!s->IsActiveAndEnabled()) continue;
+            for (int k = 0; k < s->Copies(); ++k)
+                for (UIQuad q : m_local)
                 {
-                    v.position += s->CopyOffset(k);
-                    v.color = {s->effectColor.r, s->effectColor.g, s->effectColor.b,
-                               s->effectColor.a * v.color.a};
+                    for (Vertex2D& v : q.v)
+                    {
+                        v.position += s->CopyOffset(k);
+                        v.color = {s->effectColor.r, s->effectColor.g, s->effectColor.b,
+                                   s->effectColor.a * v.color.a};
+                    }
+                    m_shadowed.push_back(std::move(q));
                 }
-                quads.push_back(std::move(q));
-            }
+        }
+        m_shadowed.insert(m_shadowed.end(), m_local.begin(), m_local.end());
+        quads = &m_shadowed;
     }
-    quads.insert(quads.end(), local.begin(), local.end());
 
     // World-space canvases follow the drawn (interpolated) poses of what they hang on and of the camera.
-    const bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay;
-    Camera* cam = overlay ? nullptr : CameraFor(*root);
+    const bool overlay = view.overlay;
+    const Camera* cam = view.cam;
     if (!overlay && !cam) return;
-    const Matrix4 m =
-        overlay ? graphic->transform().LocalToWorldMatrix() : graphic->transform().RenderMatrix();
-    const Matrix4 view = cam ? cam->RenderViewMatrix() : Matrix4(1);
-    const Matrix4 proj = cam ? cam->ProjectionMatrix() : Matrix4(1);
-    const Vector2 pixels =
-        cam ? Vector2(static_cast<float>(cam->PixelWidth()), static_cast<float>(cam->PixelHeight()))
-            : Vector2(0);
+    const Matrix4 m = overlay ? graphic.transform().LocalToWorldMatrix() : graphic.transform().RenderMatrix();
     // Glyphs stay on whole pixels when the canvas draws them at their raster size, unrotated.
-    const bool snap = overlay && graphic->PixelSnap() && std::abs(m[0][0] - ppu) < 1e-3f * ppu &&
+    const bool snap = overlay && graphic.PixelSnap() && std::abs(m[0][0] - ppu) < 1e-3f * ppu &&
                       std::abs(m[1][1] - ppu) < 1e-3f * ppu && std::abs(m[0][1]) < 1e-5f &&
                       std::abs(m[1][0]) < 1e-5f;
-    for (UIQuad& q : quads)
+    for (UIQuad& q : *quads)
     {
         bool visible = true;
         for (Vertex2D& v : q.v)
@@ -218,18 +235,18 @@ void UISystem::AppendGraphic(const Entry& e, UIDrawList& out)
                 v.position = Vector2(world);
             else
             {
-                const Vector4 eye = view * world;
-                const Vector4 clip = proj * eye;
+                const Vector4 eye = view.view * world;
+                const Vector4 clip = view.proj * eye;
                 // GL eye space looks down -Z: in front means a negative z past the near plane.
-                if (-eye.z <= cam->NearClip() || clip.w <= 0)
+                if (-eye.z <= view.nearClip || clip.w <= 0)
                     visible = false;
                 else
                 {
-                    v.position = (Vector2(clip) / clip.w * 0.5f + 0.5f) * pixels;
+                    v.position = (Vector2(clip) / clip.w * 0.5f + 0.5f) * view.pixels;
                     v.depth = clip.z / clip.w * 0.5f + 0.5f;
                 }
             }
-            v.color.a *= e.alpha;
+            v.color.a *= alpha;
         }
         if (!visible) continue;
         if (snap)
@@ -242,18 +259,32 @@ void UISystem::AppendGraphic(const Entry& e, UIDrawList& out)
     }
 }
 
+void UISystem::AppendEntries(UIDrawList& out)
+{
+    // Entries come grouped by root canvas: its camera's matrices are taken once per group.
+    Camera* main = nullptr;
+    bool mainLooked = false;
+    CanvasView view;
+    for (const Entry& e : m_entries)
+    {
+        Graphic* graphic = e.graphic.Get();
+        Canvas* root = e.canvas.Get();
+        if (!graphic || !root || e.alpha <= 0.001f) continue;
+        if (view.root != root) view = ViewOf(*root, main, mainLooked);
+        AppendGraphic(*graphic, e.alpha, view, out);
+    }
+}
+
 void UISystem::BuildDrawList(UIDrawList& out)
 {
     out.Clear();
     const uint32_t generation = Font::AtlasGeneration();
-    for (const Entry& e : m_entries)
-        AppendGraphic(e, out);
+    AppendEntries(out);
     // A full glyph atlas was reset while building: earlier labels point at old glyphs.
     if (generation != Font::AtlasGeneration())
     {
         out.Clear();
-        for (const Entry& e : m_entries)
-            AppendGraphic(e, out);
+        AppendEntries(out);
     }
 }
 

@@ -56,10 +56,27 @@ public:
 
 private:
     void Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root);
-    void AppendGraphic(const Entry& e, UIDrawList& out);
+    /// What drawing a root canvas needs, taken once for all its graphics.
+    struct CanvasView
+    {
+        Canvas* root = nullptr;
+        bool overlay = true;
+        float ppu = 1;
+        Camera* cam = nullptr; // world space; empty: nothing to project with
+        Matrix4 view{1};
+        Matrix4 proj{1};
+        Vector2 pixels{0};
+        float nearClip = 0;
+    };
+    static CanvasView ViewOf(Canvas& root, Camera*& main, bool& mainLooked);
+    void AppendEntries(UIDrawList& out);
+    void AppendGraphic(Graphic& graphic, float alpha, const CanvasView& view, UIDrawList& out);
 
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Entry> m_entries;
     UIDrawList m_frame;
+    // Scratch meshes, kept to spare an allocation per graphic.
+    std::vector<UIQuad> m_local;
+    std::vector<UIQuad> m_shadowed;
 };
 } // namespace platform
