@@ -5,6 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace platform::test
 {
 namespace
@@ -18,6 +21,12 @@ struct CountingWatcher final : TransformWatcher
 {
     int calls = 0;
     void OnTransformChanged(Transform&) override { ++calls; }
+};
+
+struct OrderWatcher final : TransformWatcher
+{
+    std::vector<std::string> heard;
+    void OnTransformChanged(Transform& t) override { heard.push_back(t.gameObject().Name()); }
 };
 } // namespace
 
@@ -79,5 +88,42 @@ TEST(TransformTest, WatchersHearMovesOfTheTransformAndItsAncestorsUntilRemoved)
     EXPECT_TRUE(heardAfter([&] { child->SetParent(nullptr); }));
     child->RemoveWatcher(watcher);
     EXPECT_FALSE(heardAfter([&] { child->SetLocalPosition({0, 2, 0}); }));
+}
+
+// A parent's move reaches the children it has now, in their sibling order (physics syncs in the
+// order it hears), after children were destroyed, re-ordered and moved away.
+TEST(TransformTest, MovesReachTheCurrentChildrenInSiblingOrder)
+{
+    World world;
+    Transform* parent = nullptr;
+    Transform* other = nullptr;
+    std::vector<Transform*> kids;
+    world.LoadScene("s",
+                    [&]
+                    {
+                        parent = &GameObject::Create("Parent").transform();
+                        other = &GameObject::Create("Other").transform();
+                        for (const char* name : {"A", "B", "C", "D"})
+                            kids.push_back(&GameObject::Create(name, *parent).transform());
+                    });
+    OrderWatcher watcher;
+    for (Transform* k : kids) k->AddWatcher(watcher);
+    DestroyImmediate(&kids[1]->gameObject());
+    kids[3]->SetSiblingIndex(0);
+    kids[0]->SetParent(other, false);
+    for (Transform* k : {kids[0], kids[2], kids[3]}) (void)k->LocalToWorldMatrix();
+    watcher.heard.clear();
+
+    parent->SetPosition({4, 0, 0});
+    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"D", "C"}));
+    EXPECT_EQ(kids[2]->Position(), Vector3(4, 0, 0));
+    EXPECT_EQ(kids[0]->Position(), Vector3(0, 0, 0)) << "moved away, no longer follows";
+    EXPECT_EQ(kids[0]->Parent(), other);
+
+    watcher.heard.clear();
+    other->SetPosition({0, 0, 7});
+    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(kids[0]->Position(), Vector3(0, 0, 7));
+    for (Transform* k : {kids[0], kids[2], kids[3]}) k->RemoveWatcher(watcher);
 }
 } // namespace platform::test
