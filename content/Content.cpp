@@ -47,6 +47,6 @@ void Register(platform::Engine& engine, const platform::app::Options& options)
         StartAdsSoak(engine, options.adsSoak);
     }
     else if (options.autoplay)
-        StartAutoplay(engine, options.autoplayDevices);
+        StartAutoplay(engine, options.autoplayDevices, options.autoplayQuests);
 }
 } // namespace content

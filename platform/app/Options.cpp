@@ -62,7 +62,7 @@ int ParseCommandLine(int argc, char** argv, Options& o)
 {
     CLI::App cli{"Aegis City"};
     // Numbers are taken as text and read here, decimal only, so every bad value gets the same clear line.
-    std::string fixedDt, seed, frames, at, every, size, soak;
+    std::string fixedDt, seed, frames, at, every, size, soak, quests;
     cli.add_flag("--headless", o.headless, "Run without window, GPU or audio device");
     cli.add_option("--fixed-dt", fixedDt,
                    "Fixed frame time in seconds (0.0001 to 0.333; alone: 1/60); real time becomes virtual")
@@ -99,6 +99,8 @@ int ParseCommandLine(int argc, char** argv, Options& o)
         ->expected(0, 1)
         ->type_name("[MODE]")
         ->check(CLI::IsMember({"names", "devices"}));
+    cli.add_option("--autoplay-quests", quests, "Development: quests the bot completes before it stops (1 to 1000; default 5)")
+        ->type_name("N");
     cli.add_flag("--bench", o.bench, "Run the frame-cost benchmark");
     cli.add_option("--audio-dump", o.audioDump, "Write what the mixer produced to a WAV file");
     cli.add_option("--ads-profile", o.adsProfile, "Sandbox ads: always, never, flaky or slow")
@@ -131,6 +133,7 @@ int ParseCommandLine(int argc, char** argv, Options& o)
             o.autoplay = true;
             o.autoplayDevices = autoplay == "devices";
         }
+        if (cli.count("--autoplay-quests")) o.autoplayQuests = Whole<int>("--autoplay-quests", quests, 1, 1000);
         if (cli.count("--ads-soak"))
         {
             o.adsSoak = Seconds("--ads-soak", soak, 60, 86400, "seconds from 60 to 86400");

@@ -38,6 +38,8 @@ struct Options
     /// The bot plays through keys and mouse found from the bindings ("--autoplay devices") instead of
     /// the virtual input names.
     bool autoplayDevices = false;
+    /// Development: quests the bot completes before it reports and quits.
+    int autoplayQuests = 5;
     bool bench = false;
     std::string audioDump;
     /// Sandbox ad profile: "always", "never", "flaky" or "slow" (empty: the data folder's settings).

@@ -98,7 +98,7 @@ TEST(Options, EveryBadValueGetsOneLineNamingTheFlagTheValueAndWhatIsAllowed)
 
 // The bot's mode is an optional value: bare --autoplay keeps the virtual names and never takes the
 // next flag as its mode.
-TEST(Options, AutoplayTakesAnOptionalMode)
+TEST(Options, AutoplayTakesAnOptionalModeAndACountOfQuests)
 {
     struct Case
     {
@@ -121,5 +121,10 @@ TEST(Options, AutoplayTakesAnOptionalMode)
         EXPECT_EQ(o.seed, c.args.size() > 1 ? 3u : 1u);
     }
     Options o;
+    EXPECT_EQ(o.autoplayQuests, 5);
+    ASSERT_EQ(Parse({"--autoplay", "--autoplay-quests", "2"}, o), -1);
+    EXPECT_EQ(o.autoplayQuests, 2);
+    for (const char* bad : {"0", "1001", "two"})
+        EXPECT_EQ(Parse({"--autoplay-quests", bad}, o), 2) << bad;
     EXPECT_EQ(Parse({"--autoplay", "mouse"}, o), 2);
 }
