@@ -50,7 +50,11 @@ void EnemyHealth::Damage(const HitData& Data)
     if (Recovering) return;
     if (!Death)
         if (UIManager* ui = RequireService<UIManager>("UIManager"))
-            ui->POP_DamageText(NumberText(Data.Damage), transform(), kDamageColor);
+        {
+            // Over the head, where the bar is: from the feet it would float off the screen's bottom.
+            Canvas* bar = m_Canvas.Get();
+            ui->POP_DamageText(NumberText(Data.Damage), bar ? bar->transform() : transform(), kDamageColor);
+        }
     CharacterHealth::Damage(Data);
 }
 

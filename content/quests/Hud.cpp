@@ -162,6 +162,10 @@ game::FloatingText& BuildDamageText()
     game::FloatingText& number = root.AddComponent<game::FloatingText>();
     Text& text = Label(root.transform(), "Text", "", kDamageTextSize, {200, 70});
     text.fontStyle = FontStyle::Bold;
+    // A dark rim: a red number must read over a red shirt and a sunlit street alike.
+    Outline& rim = text.gameObject().AddComponent<Outline>();
+    rim.effectColor = {0, 0, 0, 0.85f};
+    rim.effectDistance = {2, -2};
     number.FloatText = text;
     // Fades while it floats, then removes itself.
     TweenAnimation& fade = text.gameObject().AddComponent<TweenAnimation>();

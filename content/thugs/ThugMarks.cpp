@@ -9,6 +9,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DefaultControls.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 
@@ -28,7 +29,7 @@ constexpr Color kConeColor{1.0f, 0.5f, 0.12f, 1};
 /// Inside the fan, and along its rim. [Limit: 0-1]
 constexpr float kConeFill = 0.28f;
 constexpr float kConeRim = 0.8f;
-constexpr int kConeTexture = 128;
+constexpr int kConeTexture = 256;
 /// Over the head: the marker, and the bar below it. [Units: m]
 constexpr Vector3 kAlertAt{0, 2.4f, 0};
 constexpr Vector3 kBarAt{0, 2.05f, 0};
@@ -36,10 +37,30 @@ constexpr Color kAlertColor{1.0f, 0.82f, 0.1f, 1};
 /// The marker holds this long, then shrinks away over the second. [Units: s]
 constexpr float kAlertHold = 1.6f;
 constexpr float kAlertShrink = 0.25f;
-/// Canvas units across the bar and its scale: a metre wide. [Units: canvas units, m per unit]
-constexpr Vector2 kBarSize{100, 11};
-constexpr float kBarScale = 0.01f;
+/// Canvas units across the bar and its scale: 80 cm wide. [Units: canvas units, m per unit]
+constexpr Vector2 kBarSize{100, 14};
+constexpr float kBarScale = 0.008f;
 constexpr Color kBarColor{0.9f, 0.14f, 0.1f, 1};
+/// A light rim round an opaque dark track, so bars of a crowd stay apart and read on any wall.
+constexpr Color kBarTrack{0.05f, 0.05f, 0.07f, 1};
+constexpr Color kBarRim{0.92f, 0.9f, 0.85f, 0.95f};
+constexpr float kBarRimWidth = 2; // [Units: canvas units]
+
+/// The fan's alpha at a point of the box (x across, -1..1; z forward, 0..1), in radii.
+float ConeAlpha(float x, float z, float half, float rim, float soft)
+{
+    const float r = std::sqrt(x * x + z * z);
+    const float off = std::abs(std::atan2(x, z));
+    // Distance in to the nearest edge: the arc, or either side of the fan.
+    const float edge = std::min(1 - r, r * std::sin(std::min(half - off, 1.5707964f)));
+    if (edge <= 0) return 0;
+    // Solid near the rim and the two edges, so the cone's extent reads at a glance; a texel's
+    // blend on either side of the rim keeps its line smooth instead of a row of steps.
+    const float fill = kConeFill * (0.55f + 0.45f * r);
+    const float inner = std::clamp((edge - rim) / soft, 0.0f, 1.0f);
+    const float outer = std::clamp(edge / soft, 0.0f, 1.0f);
+    return (kConeRim + (fill - kConeRim) * inner) * outer;
+}
 
 /// White with the fan's alpha: u across the box, v forward from the thug at its near edge.
 std::shared_ptr<Texture> ConeTexture(float angle)
@@ -50,19 +71,20 @@ std::shared_ptr<Texture> ConeTexture(float angle)
     const int w = kConeTexture, h = kConeTexture / 2;
     std::vector<uint8_t> alpha(static_cast<size_t>(w * h));
     const float half = angle * 0.5f * 3.14159265f / 180.0f;
-    const float rim = 2.5f / h; // the rim's width, in radii
+    const float texel = 1.0f / h; // in radii
+    const float rim = 2.5f * texel;
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
         {
-            const float x = ((static_cast<float>(col) + 0.5f) / w - 0.5f) * 2;
-            const float z = 1.0f - (static_cast<float>(row) + 0.5f) / h; // row 0 is the far edge
-            const float r = std::sqrt(x * x + z * z);
-            const float off = std::abs(std::atan2(x, z));
-            if (r > 1 || off > half) continue;
-            // Solid near the rim and the two edges, so the cone's extent reads at a glance.
-            const float edge = std::min(1 - r, (half - off) * r);
-            const float a = edge < rim ? kConeRim : kConeFill * (0.55f + 0.45f * r);
-            alpha[static_cast<size_t>(row * w + col)] = static_cast<uint8_t>(a * 255);
+            // Four samples a texel, so the arc is as round as the texture allows.
+            float a = 0;
+            for (int s = 0; s < 4; ++s)
+            {
+                const float sx = (static_cast<float>(col) + 0.25f + 0.5f * static_cast<float>(s % 2)) / w;
+                const float sz = (static_cast<float>(row) + 0.25f + 0.5f * static_cast<float>(s / 2)) / h;
+                a += ConeAlpha((sx - 0.5f) * 2, 1.0f - sz, half, rim, texel); // row 0 is the far edge
+            }
+            alpha[static_cast<size_t>(row * w + col)] = static_cast<uint8_t>(std::lround(a / 4 * 255));
         }
     texture = Texture::FromAlpha(w, h, alpha);
     return texture;
@@ -116,7 +138,12 @@ Ref<Slider> AddHealthBar(Transform& thug)
     bar.transform().SetLocalPosition(kBarAt);
     bar.transform().SetLocalScale(Vector3(kBarScale));
     Slider& slider = DefaultControls::CreateBar("HealthBar", bar.transform(), kBarSize, kBarColor);
-    slider.rectTransform().Stretch();
+    slider.rectTransform().Stretch(kBarRimWidth);
+    if (Transform* track = slider.transform().Find("Background")) track->GetComponent<Image>()->color = kBarTrack;
+    // Under the track and a child of the bar, so it hides with it.
+    Image& rim = DefaultControls::CreatePanel("Rim", slider.transform(), {0, 0}, kBarRim);
+    rim.rectTransform().Stretch(-kBarRimWidth);
+    rim.transform().SetSiblingIndex(0);
     return slider;
 }
 } // namespace content::thugs

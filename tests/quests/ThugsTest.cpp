@@ -11,6 +11,7 @@
 #include "quests/FloatingText.h"
 
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -44,6 +45,7 @@ struct Thugs : QuestWorld
         if (withCanvas)
         {
             GameObject& bar = GameObject::Create("Bar", g.transform());
+            bar.transform().SetLocalPosition({0, 2, 0});
             bar.AddComponent<RectTransform>();
             bar.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
         }
@@ -125,6 +127,30 @@ TEST(Thugs, AHitMovesTheAIIntoBattleWhateverItsStateButOnlyAnAcceptedHitShowsIts
     health.Damage(w.Blow(5));
     EXPECT_EQ(ai.CurrentState, w.battle);
     EXPECT_EQ(w.Numbers().size(), 2u);
+}
+
+TEST(Thugs, TheDamageNumberPopsOverTheHeadWhereTheBarIsNotAtTheFeet)
+{
+    Thugs w;
+    w.Load();
+    if (!Camera::Main())
+    {
+        GameObject& eye = GameObject::Create("Eye");
+        eye.SetTag("MainCamera");
+        eye.AddComponent<Camera>();
+    }
+    Camera& camera = *Camera::Main();
+    camera.transform().SetPosition({0, 1.5f, -4});
+    camera.transform().LookAt({0, 1, 5});
+    game::AIController& ai = Instantiate(*w.ThugTemplate(), Vector3(0, 0, 5), Quaternion(1, 0, 0, 0));
+    w.RunFrames(2);
+    ai.GetComponent<game::EnemyHealth>()->Damage(w.Blow(20));
+    const std::vector<game::FloatingText*> numbers = FindObjectsOfType<game::FloatingText>();
+    ASSERT_EQ(numbers.size(), 1u);
+    const float head = camera.WorldToScreenPoint({0, 2, 5}).y;
+    const float feet = camera.WorldToScreenPoint({0, 0, 5}).y;
+    ASSERT_GT(head, feet + 20) << "the fixture's camera sees the head above the feet";
+    EXPECT_NEAR(numbers[0]->transform().Position().y, head, 1);
 }
 
 TEST(Thugs, AThugWithoutACanvasTakesHitsWithoutAnError)
