@@ -15,7 +15,6 @@ Component::~Component()
     }
 }
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
 const std::string& Component::Name() const { return m_gameObject->Name(); }
 const std::string& Component::Tag() const { return m_gameObject->Tag(); }
 bool Component::CompareTag(std::string_view tag) const { return m_gameObject->CompareTag(tag); }

@@ -43,7 +43,7 @@ public:
 
     // --- Owner ---
     GameObject& gameObject() const { return *m_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *m_transform; }
     const std::string& Name() const;
     const std::string& Tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -105,6 +105,7 @@ private:
     friend class Subscription;
 
     GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr; // the game object's, kept here: asked for all the time
     bool m_enabled = true;
     bool m_active = false;  // OnEnable ran and OnDisable has not
     bool m_awoken = false;

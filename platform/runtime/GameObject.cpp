@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name, SceneData* scene) : m_name(std::move(na
     auto t = std::unique_ptr<Transform>(new Transform());
     t->m_gameObject = this;
     m_transform = t.get();
+    t->m_transform = m_transform;
     m_components.push_back(std::move(t));
     // The transform needs no wake; mark it so lifecycle walks skip its callbacks cheaply.
     m_transform->m_awoken = true;
@@ -75,6 +76,7 @@ void GameObject::Attach(std::unique_ptr<Component> c)
 {
     Component& ref = *c;
     ref.m_gameObject = this;
+    ref.m_transform = m_transform;
     m_components.push_back(std::move(c));
     ComponentsChanged();
     detail::Runtime::Current().lifecycle.OnComponentAttached(ref);
