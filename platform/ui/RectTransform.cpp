@@ -39,6 +39,18 @@ Rect RectTransform::rect() const
     return RectIn(nullptr);
 }
 
+RectTransform::Identity::Identity(const GameObject* g)
+    : object(g), slot(g ? g->Slot() : 0), generation(g ? g->Generation() : 0)
+{
+}
+
+bool RectTransform::Identity::Is(const GameObject* g) const
+{
+    if (object == g) return !g || (g->Slot() == slot && g->Generation() == generation);
+    // Held as a Ref would be: a recorded object that died since reads as none.
+    return !g && object && !detail::ResolveSlot(slot, generation);
+}
+
 void RectTransform::PlaceIn(const Rect& pr)
 {
     const Vector2 pmin(pr.x, pr.y), psize(pr.width, pr.height);
@@ -50,15 +62,15 @@ void RectTransform::PlaceIn(const Rect& pr)
     const Vector3 lp = t.LocalPosition();
     // The Transform moved since the layout last wrote it (a tween, a direct position, a new
     // parent): keep that place, measured from the anchor reference it was moved against.
-    GameObject* parent = gameObject().Parent();
-    const bool sameParent = m_synced && m_writtenParent.Get() == parent;
+    const GameObject* parent = gameObject().Parent();
+    const bool sameParent = m_synced && m_writtenParent.Is(parent);
     if (lp != m_writtenLocal || (m_synced && !sameParent))
         anchoredPosition = Vector2(lp) - (sameParent ? m_writtenRef : ref);
     const Vector3 want(ref + anchoredPosition, lp.z);
     if (want != lp) t.SetLocalPosition(want);
     m_writtenLocal = want;
     m_writtenRef = ref;
-    if (!sameParent) m_writtenParent = parent;
+    if (!sameParent || m_writtenParent.object != parent) m_writtenParent = Identity(parent);
     m_synced = true;
 }
 

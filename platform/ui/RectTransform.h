@@ -70,7 +70,17 @@ private:
     // What the layout last wrote into the Transform, to tell its own writes from outside moves.
     Vector3 m_writtenLocal{0};
     Vector2 m_writtenRef{0};
-    Ref<GameObject> m_writtenParent;
+    // The parent by address and handle slot: telling it from a successor at the same address
+    // needs no lookup in the handle table, which a crowd of canvases misses in every frame.
+    struct Identity
+    {
+        Identity() = default;
+        explicit Identity(const GameObject* g);
+        bool Is(const GameObject* g) const;
+        const GameObject* object = nullptr;
+        uint32_t slot = 0, generation = 0;
+    };
+    Identity m_writtenParent;
     bool m_synced = false;
 };
 } // namespace platform

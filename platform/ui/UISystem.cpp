@@ -19,6 +19,25 @@ struct LayoutState
     CanvasGroup::State group;
 };
 
+namespace
+{
+/// Calls `fn` on each active T of `g` in component order. `first` is what GetComponent<T> found:
+/// the components before it are no T (destroying ones aside), so they need no cast.
+template <class T, class F> void ForEachFrom(GameObject& g, T& first, F&& fn)
+{
+    bool reached = false;
+    for (size_t i = 0; i < g.ComponentCount(); ++i)
+    {
+        Component& c = g.ComponentAt(i);
+        const bool isFirst = &c == static_cast<Component*>(&first);
+        reached = reached || isFirst;
+        if (!reached && !c.Destroying()) continue;
+        if (!c.IsActiveAndEnabled()) continue;
+        if (T* t = isFirst ? &first : dynamic_cast<T*>(&c)) fn(*t);
+    }
+}
+} // namespace
+
 // Systems come up together here, outside any frame phase: adding one while the engine walks its
 // systems would disturb that walk.
 UISystem::UISystem()
@@ -137,23 +156,15 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
         childParent = &own;
     }
     // The kept lookups answer "none here" for most objects without a cast per component.
-    if (g.GetComponent<CanvasGroup>())
-        for (size_t i = 0; i < g.ComponentCount(); ++i)
-        {
-            Component& c = g.ComponentAt(i);
-            if (!c.IsActiveAndEnabled()) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(&c))
-                state.group = CanvasGroup::Combine(state.group, *group);
-        }
-    if (g.GetComponent<Graphic>())
-        for (size_t i = 0; i < g.ComponentCount(); ++i)
-        {
-            Component& c = g.ComponentAt(i);
-            if (!c.IsActiveAndEnabled()) continue;
-            if (auto* graphic = dynamic_cast<Graphic*>(&c))
-                m_entries.push_back(
-                    {Ref<Graphic>(graphic), Ref<Canvas>(root), state.group.alpha, state.group.blocksRaycasts});
-        }
+    if (auto* first = g.GetComponent<CanvasGroup>())
+        ForEachFrom<CanvasGroup>(g, *first, [&](CanvasGroup& group) { state.group = CanvasGroup::Combine(state.group, group); });
+    if (auto* first = g.GetComponent<Graphic>())
+        ForEachFrom<Graphic>(g, *first,
+                             [&](Graphic& graphic)
+                             {
+                                 m_entries.push_back({Ref<Graphic>(graphic), Ref<Canvas>(root), state.group.alpha,
+                                                      state.group.blocksRaycasts});
+                             });
     for (size_t i = 0; i < g.ChildCount(); ++i)
     {
         GameObject& child = g.Child(i);
