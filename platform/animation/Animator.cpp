@@ -6,6 +6,7 @@
 #include "platform/runtime/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform
@@ -237,6 +238,7 @@ void Animator::Build()
     m_params.clear();
     m_layers.clear();
     m_knownNameCount = m_nextKnownName = 0;
+    for (TreeWeightsMemo& m : m_treeWeights) m.tree = nullptr;
     m_deltaPosition = Vector3(0);
     m_deltaRotation = math::Identity();
     if (!m_controller) return;
@@ -271,12 +273,22 @@ const AnimatorState& Animator::StateOf(const Layer& layer, const StateRun& run) 
     return layer.asset->States()[static_cast<size_t>(run.state)];
 }
 
-void Animator::TreeWeights(const Layer& layer, int state, std::vector<float>& out) const
+const std::vector<float>& Animator::TreeWeights(const Layer& layer, int state) const
 {
-    const BlendTree& tree = *layer.asset->States()[static_cast<size_t>(state)].motion.Tree();
-    const auto [x, y] = layer.treeParameters[static_cast<size_t>(state)];
-    out.resize(tree.Children().size());
-    tree.ComputeWeights(ParamFloat(x), ParamFloat(y), out);
+    const BlendTree* tree = layer.asset->States()[static_cast<size_t>(state)].motion.Tree();
+    const auto [px, py] = layer.treeParameters[static_cast<size_t>(state)];
+    const float x = ParamFloat(px), y = ParamFloat(py);
+    const uint32_t bx = std::bit_cast<uint32_t>(x), by = std::bit_cast<uint32_t>(y);
+    for (const TreeWeightsMemo& m : m_treeWeights)
+        if (m.tree == tree && m.x == bx && m.y == by) return m.weights;
+    TreeWeightsMemo& m = m_treeWeights[m_nextTreeWeights];
+    m_nextTreeWeights = (m_nextTreeWeights + 1) % m_treeWeights.size();
+    m.tree = tree;
+    m.x = bx;
+    m.y = by;
+    m.weights.resize(tree->Children().size());
+    tree->ComputeWeights(x, y, m.weights);
+    return m.weights;
 }
 
 float Animator::MotionLength(const Layer& layer, int stateIndex) const
@@ -285,11 +297,11 @@ float Animator::MotionLength(const Layer& layer, int stateIndex) const
     if (const AnimationClip* c = state.motion.Clip()) return c->Length();
     if (const BlendTree* t = state.motion.Tree())
     {
-        TreeWeights(layer, stateIndex, m_weights);
+        const std::vector<float>& weights = TreeWeights(layer, stateIndex);
         float len = 0;
-        for (size_t i = 0; i < m_weights.size(); ++i)
+        for (size_t i = 0; i < weights.size(); ++i)
             if (const auto& child = t->Children()[i]; child.clip)
-                len += m_weights[i] * child.clip->Length() / std::max(child.timeScale, 1e-3f);
+                len += weights[i] * child.clip->Length() / std::max(child.timeScale, 1e-3f);
         if (len > 0) return len;
     }
     // An empty state lasts one second, so exit times still work on it.
@@ -557,14 +569,14 @@ void Animator::SampleRun(const Layer& layer, const StateRun& run, Pose& out)
         out.SetRest();
         return;
     }
-    TreeWeights(layer, run.state, m_weights);
+    const std::vector<float>& weights = TreeWeights(layer, run.state);
     out.ClearForSum();
-    for (size_t i = 0; i < m_weights.size(); ++i)
+    for (size_t i = 0; i < weights.size(); ++i)
     {
         const AnimationClip* c = t->Children()[i].clip.get();
-        if (m_weights[i] <= 0 || !c) continue;
+        if (weights[i] <= 0 || !c) continue;
         c->Sample(c->ClipTime(run.normalizedTime * c->Length()), m_child);
-        out.Accumulate(m_child, m_weights[i]);
+        out.Accumulate(m_child, weights[i]);
     }
     out.Normalize();
 }
@@ -576,9 +588,9 @@ bool Animator::FireEvents(const Layer& layer, const StateRun& run)
     if (const BlendTree* t = s.motion.Tree())
     {
         // Only the leading child speaks, so blended walk and run clips do not both step.
-        TreeWeights(layer, run.state, m_weights);
-        const auto best = std::max_element(m_weights.begin(), m_weights.end());
-        if (best != m_weights.end()) clip = t->Children()[static_cast<size_t>(best - m_weights.begin())].clip.get();
+        const std::vector<float>& weights = TreeWeights(layer, run.state);
+        const auto best = std::max_element(weights.begin(), weights.end());
+        if (best != weights.end()) clip = t->Children()[static_cast<size_t>(best - weights.begin())].clip.get();
     }
     if (!clip || clip->Events().empty()) return true;
     const double len = clip->Length();
@@ -625,9 +637,9 @@ void Animator::RunRootDelta(const Layer& layer, const StateRun& run, Vector3& po
         add(*c, 1);
     else if (const BlendTree* t = s.motion.Tree())
     {
-        TreeWeights(layer, run.state, m_weights);
-        for (size_t i = 0; i < m_weights.size(); ++i)
-            if (const AnimationClip* c = t->Children()[i].clip.get(); c && m_weights[i] > 0) add(*c, m_weights[i]);
+        const std::vector<float>& weights = TreeWeights(layer, run.state);
+        for (size_t i = 0; i < weights.size(); ++i)
+            if (const AnimationClip* c = t->Children()[i].clip.get(); c && weights[i] > 0) add(*c, weights[i]);
     }
 }
 

@@ -205,7 +205,8 @@ private:
     float FadeWeight(const Layer& layer) const;
 
     // Motion
-    void TreeWeights(const Layer& layer, int state, std::vector<float>& out) const;
+    /// Child weights of the state's blend tree at the current parameter values.
+    const std::vector<float>& TreeWeights(const Layer& layer, int state) const;
     void SampleRun(const Layer& layer, const StateRun& run, Pose& out);
     bool FireEvents(const Layer& layer, const StateRun& run);
     void RunRootDelta(const Layer& layer, const StateRun& run, Vector3& position, float& yaw);
@@ -246,7 +247,17 @@ private:
         double at;
         const AnimationEvent* event;
     };
-    mutable std::vector<float> m_weights;
+    // One update asks a tree for its weights several times (length, pose, events, root
+    // motion), mostly at unchanged parameters; the last answers for two trees (a cross-fade's
+    // both ends) are kept. Cleared with the controller, whose trees they point at.
+    struct TreeWeightsMemo
+    {
+        const BlendTree* tree = nullptr;
+        uint32_t x = 0, y = 0; // parameter bits
+        std::vector<float> weights;
+    };
+    mutable std::array<TreeWeightsMemo, 2> m_treeWeights;
+    mutable size_t m_nextTreeWeights = 0;
     std::vector<DueEvent> m_due;
     Pose m_child, m_fadeTarget, m_result;
 };

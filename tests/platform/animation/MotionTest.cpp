@@ -177,3 +177,28 @@ TEST(BlendTree, StatePoseAndRootMotionBlendByParameter)
     EXPECT_NEAR(SpinePitch(*anim), 60, 0.1f);
     EXPECT_NEAR(anim->Velocity().z, 3, 1e-3f);
 }
+
+TEST(BlendTree, ParameterSetByABehaviourDuringTheUpdateShapesThatUpdatesPose)
+{
+    // The update's time step weighs the tree before the behaviour runs; the pose and the root
+    // motion after it must use the value the behaviour set.
+    struct SetsSpeed : StateMachineBehaviour
+    {
+        float value = 0;
+        void OnStateUpdate(Animator& a, const AnimatorStateInfo&, int) override { a.SetFloat("Speed", value); }
+    };
+    World w;
+    auto slow = SpinePose("slow", 0);
+    slow->RootVelocity({0, 0, 1});
+    auto fast = SpinePose("fast", 60);
+    fast->RootVelocity({0, 0, 3});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddFloat("Speed");
+    c->AddLayer("Base").AddState("Move", BlendTree::Make1D("Speed", {{slow, 0}, {fast, 1}})).AddBehaviour<SetsSpeed>().value =
+        1;
+    Animator* anim = nullptr;
+    w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
+    w.RunFrames(1);
+    EXPECT_NEAR(SpinePitch(*anim), 60, 0.1f);
+    EXPECT_NEAR(anim->Velocity().z, 3, 1e-3f);
+}
