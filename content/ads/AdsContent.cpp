@@ -89,7 +89,7 @@ void RegisterAds(Engine& engine, const app::Options& options)
     if (options.updateNotice) OfferUpdateNotice();
 }
 
-void BuildForcedAdTimer(Transform& parent)
+RectTransform& BuildForcedAdTimer(Transform& parent)
 {
     GameObject& holder = GameObject::Create("WatchAdController", parent);
     auto& timer = holder.AddComponent<game::WatchAdController>();
@@ -103,5 +103,6 @@ void BuildForcedAdTimer(Transform& parent)
     text.raycastTarget = false;
     timer.timerPanel = panel.gameObject();
     timer.timerTxt = text;
+    return panel.rectTransform();
 }
 } // namespace content

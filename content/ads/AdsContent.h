@@ -6,6 +6,7 @@
 namespace platform
 {
 class Engine;
+class RectTransform;
 class Transform;
 } // namespace platform
 
@@ -13,8 +14,9 @@ namespace content
 {
 /// Registers the template and the hook; applies --ads-profile and --remove-ads.
 void RegisterAds(platform::Engine& engine, const platform::app::Options& options);
-/// The forced interstitial timer with its countdown panel, under `parent` (a HUD canvas).
-void BuildForcedAdTimer(platform::Transform& parent);
+/// The forced interstitial timer with its countdown panel, under `parent` (a HUD canvas); returns
+/// the panel, which hangs from the top edge.
+platform::RectTransform& BuildForcedAdTimer(platform::Transform& parent);
 /// Where the shipped data files are: AEGIS_ASSETS when set, else the source tree's assets folder.
 std::string AssetsPath(const std::string& relative);
 } // namespace content

@@ -38,10 +38,13 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/vendor/BannerOverlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace content
 {
@@ -203,6 +206,31 @@ public:
     }
 };
 
+// Keeps the top strip (task list, health, coins, hint and pause) readable under a top banner: moves
+// it down by the banner's height while one shows and back when it goes.
+class BannerClearance : public Component
+{
+public:
+    void Add(RectTransform& item) { m_items.push_back({item, item.anchoredPosition.y}); }
+
+    void LateUpdate() override
+    {
+        const Canvas* canvas = GetComponent<Canvas>();
+        if (!canvas) return;
+        const float drop = vendor::BannerOverlay::TopCover() / std::max(canvas->scaleFactor, 1e-4f);
+        for (auto& [item, top] : m_items)
+            if (RectTransform* rt = item.Get()) rt->anchoredPosition.y = top - drop;
+    }
+
+private:
+    struct Item
+    {
+        Ref<RectTransform> rect;
+        float top = 0;
+    };
+    std::vector<Item> m_items;
+};
+
 ControlSets BuildControls(Transform& canvas)
 {
     RectTransform& touch = DefaultControls::CreateRect("TouchControls", canvas);
@@ -249,7 +277,7 @@ void BuildTaskList(Transform& root, game::QuestUIManager& tasks)
 {
     Image& panel =
         DefaultControls::CreatePanel("TaskList", root, kTaskListSize, {0.06f, 0.07f, 0.12f, 0.55f});
-    PinWidget(panel, {0, 1}, {kMargin, -kMargin});
+    root.gameObject().AddComponent<BannerClearance>().Add(PinWidget(panel, {0, 1}, {kMargin, -kMargin}));
     Text& header =
         Label(panel.transform(), "Objective", "", 36, {kTaskListSize.x - 40, 50}, TextAnchor::MiddleLeft);
     header.fontStyle = FontStyle::Bold;
@@ -280,6 +308,7 @@ struct HudButtons
 
 HudButtons BuildHudGroup(Transform& root, game::UIManager& ui)
 {
+    BannerClearance& clearance = root.gameObject().AddComponent<BannerClearance>();
     // Markers fade with the HUD.
     RectTransform& markers = DefaultControls::CreateRect("Markers", root);
     markers.Stretch();
@@ -288,9 +317,9 @@ HudButtons BuildHudGroup(Transform& root, game::UIManager& ui)
     Button& pause =
         flowui::SoundButton("PauseButton", root, "II", {90, 90}, &ui, [&ui] { ui.PauseGame(true); });
     pause.GetComponent<Image>()->color = kGrey;
-    PinWidget(pause, {1, 1}, {-kMargin, -kMargin});
+    clearance.Add(PinWidget(pause, {1, 1}, {-kMargin, -kMargin}));
     Button& hint = flowui::SoundButton("HintButton", root, "Hint", {180, 90}, &ui, [&ui] { ui.ShowHint(); });
-    PinWidget(hint, {1, 1}, {-kMargin - 110, -kMargin});
+    clearance.Add(PinWidget(hint, {1, 1}, {-kMargin - 110, -kMargin}));
     // The hint asks for a rewarded ad.
     Image& ad = DefaultControls::CreatePanel("AD", hint.transform(), {64, 36}, flowui::kGold);
     ad.raycastTarget = false;
@@ -300,7 +329,7 @@ HudButtons BuildHudGroup(Transform& root, game::UIManager& ui)
     adText.fontStyle = FontStyle::Bold;
 
     Image& coins = DefaultControls::CreatePanel("Coins", root, {240, 80});
-    PinWidget(coins, {1, 1}, {-kMargin - 320, -kMargin - 5});
+    clearance.Add(PinWidget(coins, {1, 1}, {-kMargin - 320, -kMargin - 5}));
     Image& coin =
         DefaultControls::CreateImage("CoinIcon", coins.transform(), {46, 46}, Sprites::Knob(), flowui::kGold);
     coin.raycastTarget = false;
@@ -311,7 +340,7 @@ HudButtons BuildHudGroup(Transform& root, game::UIManager& ui)
 
     // The hero's health, top centre; his health component takes it through the variable.
     Slider& health = DefaultControls::CreateBar("HealthBar", root, kHealthBarSize, kHealthFill);
-    PinWidget(health, {0.5f, 1}, {0, -kMargin});
+    clearance.Add(PinWidget(health, {0.5f, 1}, {0, -kMargin}));
     Text& healthLabel = Label(health.transform(), "Label", "HEALTH", 24, {kHealthBarSize.x, kHealthBarSize.y});
     healthLabel.fontStyle = FontStyle::Bold;
     auto& healthPublisher = health.gameObject().AddComponent<game::TransformVarSet>();
@@ -537,7 +566,7 @@ void BuildGameplayHud()
     keys.buttons.pause = *hudButtons.pause;
     keys.buttons.hint = *hudButtons.hint;
     BuildPanels(panels.transform(), ui, keys.buttons);
-    BuildForcedAdTimer(panels.transform());
+    panels.gameObject().AddComponent<BannerClearance>().Add(BuildForcedAdTimer(panels.transform()));
     BuildDialogueBox(services, kFirstSortingOrder + 3);
 }
 } // namespace content

@@ -1,10 +1,14 @@
 #include "platform/vendor/BannerOverlay.h"
 
 #include "platform/runtime/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/vendor/OverlayUi.h"
 #include "platform/vendor/SandboxAdNetwork.h"
+
+#include <algorithm>
 
 namespace platform::vendor
 {
@@ -31,6 +35,7 @@ Vector2 Anchor(BannerPosition p)
 
 BannerOverlay::BannerOverlay(const std::string& network, AdFormat format, const std::string& unit,
                              BannerPosition position, Vector2 size)
+    : m_position(position)
 {
     using namespace overlayui;
     GameObject& root = Canvas("SandboxBanner", kBannerOrder);
@@ -39,6 +44,7 @@ BannerOverlay::BannerOverlay(const std::string& network, AdFormat format, const 
     const bool native = format == AdFormat::NativeBanner;
     Image& panel = Panel(root.transform(), canvasSize, Anchor(position), {0, 0},
                          native ? Color{0.93f, 0.93f, 0.9f, 1} : Color{0.1f, 0.1f, 0.12f, 0.95f});
+    m_panel = panel.gameObject();
     const Color ink = native ? Color{0.1f, 0.1f, 0.12f, 1} : Color::White();
     const float lineHeight = std::min(canvasSize.y / 3, 40.0f);
     Label(panel.transform(), native ? "TEST NATIVE AD" : "TEST BANNER", lineHeight * 0.8f, {canvasSize.x, lineHeight},
@@ -46,10 +52,12 @@ BannerOverlay::BannerOverlay(const std::string& network, AdFormat format, const 
         .fontStyle = FontStyle::Bold;
     Label(panel.transform(), network, lineHeight * 0.6f, {canvasSize.x, lineHeight}, {0, 0}, ink);
     Label(panel.transform(), unit, lineHeight * 0.5f, {canvasSize.x, lineHeight}, {0, -lineHeight}, ink);
+    s_live.push_back(this);
 }
 
 BannerOverlay::~BannerOverlay()
 {
+    std::erase(s_live, this);
     overlayui::Remove(m_root);
 }
 
@@ -62,5 +70,29 @@ bool BannerOverlay::Visible() const
 {
     const GameObject* g = m_root.Get();
     return g && g->ActiveSelf();
+}
+
+bool BannerOverlay::AtTop() const
+{
+    return m_position == BannerPosition::Top || m_position == BannerPosition::TopLeft ||
+           m_position == BannerPosition::TopRight;
+}
+
+float BannerOverlay::Height() const
+{
+    const GameObject* root = m_root.Get();
+    const GameObject* panel = m_panel.Get();
+    if (!root || !panel) return 0;
+    const auto* canvas = root->GetComponent<Canvas>();
+    const auto* rect = panel->GetComponent<RectTransform>();
+    return canvas && rect ? rect->sizeDelta.y * canvas->scaleFactor : 0;
+}
+
+float BannerOverlay::TopCover()
+{
+    float cover = 0;
+    for (const BannerOverlay* banner : s_live)
+        if (banner->AtTop() && banner->Visible()) cover = std::max(cover, banner->Height());
+    return cover;
 }
 } // namespace platform::vendor

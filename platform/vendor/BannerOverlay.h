@@ -5,6 +5,7 @@
 #include "platform/vendor/AdFormat.h"
 
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -28,7 +29,19 @@ public:
     void SetVisible(bool visible);
     bool Visible() const;
 
+    /// Screen pixels down from the top edge that the shown top banners cover (0 while none shows),
+    /// so the game can keep its own top strip clear of them, as a phone's banner height lets it.
+    static float TopCover();
+
 private:
+    bool AtTop() const;
+    /// [Units: screen pixels]
+    float Height() const;
+
     Ref<GameObject> m_root;
+    Ref<GameObject> m_panel;
+    BannerPosition m_position;
+    /// Every banner alive; the sandbox makes and frees them on the main thread.
+    static inline std::vector<const BannerOverlay*> s_live;
 };
 } // namespace platform::vendor

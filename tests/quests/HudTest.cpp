@@ -1,5 +1,5 @@
 // The HUD: quest panels and their one scene change, the sensitivity slider, pause and focus fades,
-// the control sets and floating damage numbers.
+// the control sets, floating damage numbers and the top strip's room for a top banner.
 #include "tests/quests/QuestFixture.h"
 
 #include "core/EventManager.h"
@@ -10,10 +10,14 @@
 #include "platform/runtime/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/vendor/BannerOverlay.h"
+#include "platform/vendor/SandboxAdNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quests_test
@@ -230,5 +234,57 @@ TEST(Hud, DamageNumbersFloatFromTheirScreenPointAndGo)
     EXPECT_GT(std::abs(offset.x) + std::abs(offset.y), 0);
     w.RunFor(0.3);
     EXPECT_FALSE(number);
+}
+// A top banner pushes the whole top strip down by its height while it shows and lets it back when it
+// hides or goes; a bottom banner leaves the strip where it is.
+TEST(Hud, TheTopStripMakesRoomForATopBannerWhileItShows)
+{
+    using vendor::AdFormat;
+    using vendor::BannerOverlay;
+    using vendor::BannerPosition;
+    QuestWorld w;
+    w.Load();
+    w.RunFrames(2);
+    const char* const strip[] = {"QuestCanvas/TaskList",         content::hud::kHintButton,
+                                 content::hud::kPauseButton,     "HUDCanvas/Coins",
+                                 "HUDCanvas/HealthBar",          "PanelsCanvas/WatchAdController/TimerPanel"};
+    const auto tops = [&] {
+        std::vector<float> y;
+        for (const char* path : strip)
+        {
+            // The countdown panel is hidden until a forced ad nears, so it is looked up from its canvas.
+            const std::string p(path);
+            const size_t slash = p.find('/');
+            GameObject* canvas = GameObject::Find(p.substr(0, slash));
+            Transform* t = canvas ? canvas->transform().Find(p.substr(slash + 1)) : nullptr;
+            EXPECT_NE(t, nullptr) << path;
+            y.push_back(t ? t->gameObject().GetComponent<RectTransform>()->anchoredPosition.y : 0);
+        }
+        return y;
+    };
+    const std::vector<float> base = tops();
+    const auto droppedBy = [&](float drop) {
+        const std::vector<float> now = tops();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_NEAR(now[i], base[i] - drop, 1e-3f) << strip[i];
+    };
+    // 50 dp is 100 units of a canvas scaled like the HUD's.
+    constexpr float kBannerHeight = 100;
+    {
+        BannerOverlay bottom("Test", AdFormat::Banner, "unit/bottom", BannerPosition::Bottom, {320, 50});
+        w.RunFrames(2);
+        droppedBy(0);
+        BannerOverlay top("Test", AdFormat::Banner, "unit/top", BannerPosition::Top, {320, 50});
+        w.RunFrames(2);
+        droppedBy(kBannerHeight);
+        top.SetVisible(false);
+        w.RunFrames(2);
+        droppedBy(0);
+        top.SetVisible(true);
+        w.RunFrames(2);
+        droppedBy(kBannerHeight);
+    }
+    w.RunFrames(2);
+    droppedBy(0);
 }
 } // namespace quests_test
