@@ -22,6 +22,9 @@
 #include "platform/runtime/Time.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace content
 {
@@ -48,10 +51,15 @@ constexpr float kSoundReach = 40;
 constexpr Color kFlameHot{1.0f, 0.85f, 0.3f, 1};
 constexpr Color kFlameCool{1.0f, 0.45f, 0.1f, 1};
 constexpr Color kSmoke{0.25f, 0.24f, 0.23f, 0.45f};
-constexpr Color kGlow{1.0f, 0.5f, 0.15f, 0.45f};
+/// The firelight on the ground: its tint and its strength at the fire's foot, fading to nothing at
+/// the rim. [Units: m]
+constexpr Color kGlow{1.0f, 0.55f, 0.2f, 0.32f};
+constexpr float kGlowRadius = 3.0f;
+/// Over the parks' lawns too, which lie 0.1 m up and have no collider to find. [Units: m]
+constexpr float kGlowLift = 0.12f;
 constexpr Color kDust{0.85f, 0.9f, 1.0f, 0.8f};
 
-// The fire's light on the ground: a warm disc that flickers while the fire burns.
+// The fire's light on the ground: a warm pool that flickers while the fire burns.
 class FireGlow : public Component
 {
 public:
@@ -67,7 +75,6 @@ public:
         const float t = static_cast<float>(Time::GameTime());
         const float flicker = 0.7f + 0.18f * std::sin(t * 23.0f + m_phase) + 0.12f * std::sin(t * 37.0f);
         material->color.a = kGlow.a * flicker;
-        material->emission = {kGlow.r * 1.2f * flicker, kGlow.g * 1.2f * flicker, kGlow.b * 1.2f * flicker, 1};
         if (Transform* d = disc.Get()) d->SetLocalScale(Vector3(0.9f + 0.15f * flicker, 1, 0.9f + 0.15f * flicker));
     }
 
@@ -155,13 +162,44 @@ ParticleSystem& Dust(Transform& fire)
     return dust;
 }
 
+// A flat disc facing up, full colour at the middle fading to clear at the rim, so the light pools
+// around the fire instead of ending at a hard edge.
+std::shared_ptr<Mesh> GlowDisc()
+{
+    constexpr int kSegments = 32;
+    // Rings out from the middle: radius share and colour strength.
+    constexpr float kRings[][2] = {{0.35f, 0.55f}, {1.0f, 0.0f}};
+    std::vector<Vector3> vertices{{0, 0, 0}};
+    std::vector<Color> colors{Color::White()};
+    for (const auto& [share, strength] : kRings)
+        for (int i = 0; i < kSegments; ++i)
+        {
+            const float a = 2.0f * glm::pi<float>() * static_cast<float>(i) / kSegments;
+            vertices.emplace_back(std::cos(a) * share * kGlowRadius, 0, std::sin(a) * share * kGlowRadius);
+            colors.push_back({1, 1, 1, strength});
+        }
+    const auto ring = [](int r, int i) { return static_cast<uint32_t>(1 + r * kSegments + (i % kSegments)); };
+    std::vector<uint32_t> indices;
+    // Clockwise seen from above, so the disc faces up.
+    for (int i = 0; i < kSegments; ++i)
+    {
+        indices.insert(indices.end(), {0, ring(0, i + 1), ring(0, i)});
+        indices.insert(indices.end(), {ring(0, i), ring(1, i + 1), ring(1, i)});
+        indices.insert(indices.end(), {ring(0, i), ring(0, i + 1), ring(1, i + 1)});
+    }
+    std::vector<Vector3> normals(vertices.size(), Vector3(0, 1, 0));
+    return Mesh::FromTriangles(std::move(vertices), std::move(indices), std::move(normals), std::move(colors));
+}
+
 void Glow(GameObject& fire, ParticleSystem& flames)
 {
     GameObject& disc = GameObject::Create("Glow", fire.transform());
-    disc.transform().SetLocalPosition({0, 0.03f, 0});
+    disc.transform().SetLocalPosition({0, kGlowLift, 0});
     auto material = Material::Create(kGlow, false);
     material->transparent = true;
-    auto& renderer = disc.AddComponent<MeshRenderer>(Mesh::Cylinder(2.4f, 0.02f, 24), material);
+    material->vertexColors = true;
+    static const std::shared_ptr<Mesh> mesh = GlowDisc();
+    auto& renderer = disc.AddComponent<MeshRenderer>(mesh, material);
     renderer.castShadows = false;
     disc.SetActive(false);
     FireGlow& glow = fire.AddComponent<FireGlow>();
