@@ -22,6 +22,11 @@ Color Graphic::DrawColor() const
     return color * m_tint;
 }
 
+void Graphic::PopulateMesh(std::vector<UIQuad>& out, float pixelsPerUnit)
+{
+    PopulateMesh(out, rectTransform().rect(), pixelsPerUnit);
+}
+
 void Graphic::Awake()
 {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();

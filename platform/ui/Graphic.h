@@ -32,8 +32,11 @@ public:
 
     // --- Drawing (used by the UI system) ---
     /// Appends this graphic's quads in local rect coordinates, colours without canvas-group alpha.
-    /// `pixelsPerUnit`: screen pixels per local unit, for rasterising text sharply.
-    virtual void PopulateMesh(std::vector<UIQuad>& out, float pixelsPerUnit) = 0;
+    /// `rect`: its rect as the layout placed it. `pixelsPerUnit`: screen pixels per local unit,
+    /// for rasterising text sharply.
+    virtual void PopulateMesh(std::vector<UIQuad>& out, const Rect& rect, float pixelsPerUnit) = 0;
+    /// The same in its rect as it stands now.
+    void PopulateMesh(std::vector<UIQuad>& out, float pixelsPerUnit);
     /// Glyph quads land on whole screen pixels when the canvas is axis aligned.
     virtual bool PixelSnap() const { return false; }
     /// Extra hit test for a local point already inside the rect.

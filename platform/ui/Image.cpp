@@ -38,9 +38,8 @@ float WrapAngle(float a)
 }
 } // namespace
 
-Rect Image::DrawRect() const
+Rect Image::DrawRect(Rect r) const
 {
-    Rect r = rectTransform().rect();
     if (!preserveAspect || !sprite || type == Type::Sliced) return r;
     const Vector2 s = sprite->Size();
     if (s.x <= 0 || s.y <= 0 || r.width <= 0 || r.height <= 0) return r;
@@ -61,9 +60,9 @@ Rect Image::DrawRect() const
     return r;
 }
 
-void Image::PopulateMesh(std::vector<UIQuad>& out, float)
+void Image::PopulateMesh(std::vector<UIQuad>& out, const Rect& rect, float)
 {
-    const Rect r = DrawRect();
+    const Rect r = DrawRect(rect);
     if (r.width <= 0 || r.height <= 0) return;
     const Color c = DrawColor();
     const std::shared_ptr<Texture> tex = sprite ? sprite->texture() : nullptr;

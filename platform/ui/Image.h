@@ -49,10 +49,11 @@ public:
     /// Keeps the sprite's aspect ratio inside the rect (Simple and Filled).
     bool preserveAspect = false;
 
-    void PopulateMesh(std::vector<UIQuad>& out, float pixelsPerUnit) override;
+    using Graphic::PopulateMesh;
+    void PopulateMesh(std::vector<UIQuad>& out, const Rect& rect, float pixelsPerUnit) override;
 
 private:
-    Rect DrawRect() const;
+    Rect DrawRect(Rect r) const;
     void AddSliced(std::vector<UIQuad>& out, const Rect& r, const Color& c) const;
     void AddFilled(std::vector<UIQuad>& out, const Rect& r, const Rect& uv, const Color& c) const;
 };

@@ -26,12 +26,12 @@ Font* Text::ResolveFont()
     return font.get();
 }
 
-const TextLayout& Text::Layout(float pixelsPerUnit)
+const TextLayout& Text::Layout(const Rect& rect, float pixelsPerUnit)
 {
     m_lastPixelsPerUnit = pixelsPerUnit;
     Font* f = ResolveFont();
     TextSettings s;
-    s.rect = rectTransform().rect();
+    s.rect = rect;
     s.fontSize = fontSize;
     s.alignment = alignment;
     s.horizontalOverflow = horizontalOverflow;
@@ -64,22 +64,22 @@ const TextLayout& Text::Layout(float pixelsPerUnit)
 
 int Text::CharacterCount()
 {
-    return Layout(m_lastPixelsPerUnit).characterCount;
+    return Layout(rectTransform().rect(), m_lastPixelsPerUnit).characterCount;
 }
 
 float Text::preferredWidth()
 {
-    return Layout(m_lastPixelsPerUnit).preferredSize.x;
+    return Layout(rectTransform().rect(), m_lastPixelsPerUnit).preferredSize.x;
 }
 
 float Text::preferredHeight()
 {
-    return Layout(m_lastPixelsPerUnit).preferredSize.y;
+    return Layout(rectTransform().rect(), m_lastPixelsPerUnit).preferredSize.y;
 }
 
-void Text::PopulateMesh(std::vector<UIQuad>& out, float pixelsPerUnit)
+void Text::PopulateMesh(std::vector<UIQuad>& out, const Rect& rect, float pixelsPerUnit)
 {
-    const TextLayout& l = Layout(pixelsPerUnit);
+    const TextLayout& l = Layout(rect, pixelsPerUnit);
     out.insert(out.end(), l.quads.begin(), l.quads.end());
 }
 } // namespace platform

@@ -36,11 +36,12 @@ public:
     float preferredWidth();
     float preferredHeight();
 
-    void PopulateMesh(std::vector<UIQuad>& out, float pixelsPerUnit) override;
+    using Graphic::PopulateMesh;
+    void PopulateMesh(std::vector<UIQuad>& out, const Rect& rect, float pixelsPerUnit) override;
     bool PixelSnap() const override { return true; }
 
 private:
-    const TextLayout& Layout(float pixelsPerUnit);
+    const TextLayout& Layout(const Rect& rect, float pixelsPerUnit);
     Font* ResolveFont();
 
     struct Key

@@ -17,6 +17,9 @@ namespace platform
 struct LayoutState
 {
     CanvasGroup::State group;
+    // The layout starts at the root canvas; a rect above it still counts in its rect() (an odd
+    // tree), and then the graphics' own rects are asked for when drawn.
+    bool rectsAsReported = true;
 };
 
 namespace
@@ -140,6 +143,7 @@ void UISystem::UpdateLayout()
         LayoutState state;
         // Groups above the canvas still fade it.
         if (GameObject* parent = root->gameObject().Parent()) state.group = CanvasGroup::Evaluate(*parent);
+        if (RectTransform* rt = root->GetComponent<RectTransform>()) state.rectsAsReported = !rt->ParentRect();
         Collect(root->gameObject(), nullptr, state, *root);
     }
 }
@@ -163,7 +167,7 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
                              [&](Graphic& graphic)
                              {
                                  m_entries.push_back({Ref<Graphic>(graphic), Ref<Canvas>(root), state.group.alpha,
-                                                      state.group.blocksRaycasts});
+                                                      state.group.blocksRaycasts, rt && state.rectsAsReported, own});
                              });
     for (size_t i = 0; i < g.ChildCount(); ++i)
     {
@@ -195,11 +199,15 @@ UISystem::CanvasView UISystem::ViewOf(Canvas& root, Camera*& main, bool& mainLoo
     return v;
 }
 
-void UISystem::AppendGraphic(Graphic& graphic, float alpha, const CanvasView& view, UIDrawList& out)
+void UISystem::AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView& view, UIDrawList& out)
 {
     const float ppu = view.ppu;
+    const float alpha = e.alpha;
     m_local.clear();
-    graphic.PopulateMesh(m_local, ppu);
+    if (e.hasRect)
+        graphic.PopulateMesh(m_local, e.rect, ppu);
+    else
+        graphic.PopulateMesh(m_local, ppu);
     if (m_local.empty()) return;
 
     // Shadows and outlines: tinted, offset copies beneath the graphic.
@@ -282,7 +290,7 @@ void UISystem::AppendEntries(UIDrawList& out)
         Canvas* root = e.canvas.Get();
         if (!graphic || !root || e.alpha <= 0.001f) continue;
         if (view.root != root) view = ViewOf(*root, main, mainLooked);
-        AppendGraphic(*graphic, e.alpha, view, out);
+        AppendGraphic(e, *graphic, view, out);
     }
 }
 

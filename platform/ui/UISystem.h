@@ -32,6 +32,9 @@ public:
         Ref<Canvas> canvas; // root canvas
         float alpha = 1;    // canvas-group alpha
         bool blocksRaycasts = true;
+        /// Its rect as the layout placed it, when that is the rect its RectTransform reports.
+        bool hasRect = false;
+        Rect rect;
     };
 
     void RegisterCanvas(Canvas& c);
@@ -70,7 +73,7 @@ private:
     };
     static CanvasView ViewOf(Canvas& root, Camera*& main, bool& mainLooked);
     void AppendEntries(UIDrawList& out);
-    void AppendGraphic(Graphic& graphic, float alpha, const CanvasView& view, UIDrawList& out);
+    void AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView& view, UIDrawList& out);
 
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Entry> m_entries;

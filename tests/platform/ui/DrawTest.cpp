@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace platform;
 using namespace platform::test;
@@ -247,5 +249,46 @@ TEST(Draw, WorldSpaceCanvasesDrawFarToNearFromTheirCamera)
         ASSERT_EQ(list.Size(), 2u);
         EXPECT_EQ(list.Quads()[0].v[0].color == nearColor, c.nearFirst);
         EXPECT_EQ(list.Quads()[1].v[0].color == nearColor, !c.nearFirst);
+    }
+}
+
+// The layout finds every graphic on an object in component order, however the components change.
+TEST(Draw, EveryGraphicOnAnObjectDrawsInComponentOrderAsComponentsComeAndGo)
+{
+    UiWorld w;
+    GameObject* box = nullptr;
+    w.LoadScene("D",
+                [&]
+                {
+                    Canvas& c = PixelCanvas();
+                    box = &DefaultControls::CreateRect("Box", c.transform(), {10, 10}).gameObject();
+                });
+    const Color red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+    auto add = [&](Color c) -> Image& {
+        Image& img = box->AddComponent<Image>();
+        img.color = c;
+        return img;
+    };
+    Image* first = nullptr;
+    Image* second = nullptr;
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        std::vector<Color> drawn;
+    } steps[] = {{"one image", [&] { first = &add(red); }, {red}},
+                 {"a second one", [&] { second = &add(green); }, {red, green}},
+                 {"the first destroyed", [&] { DestroyImmediate(first); }, {green}},
+                 {"a third after it", [&] { add(blue); }, {green, blue}},
+                 {"the second disabled", [&] { second->SetEnabled(false); }, {blue}},
+                 {"and enabled again", [&] { second->SetEnabled(true); }, {green, blue}}};
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        s.change();
+        const UIDrawList list = Draw();
+        ASSERT_EQ(list.Size(), s.drawn.size());
+        for (size_t i = 0; i < s.drawn.size(); ++i)
+            EXPECT_EQ(list.Quads()[i].v[0].color, s.drawn[i]);
     }
 }
