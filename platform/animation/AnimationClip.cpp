@@ -80,7 +80,9 @@ float AnimationClip::ClipTime(float unwrapped) const
 
 namespace
 {
-Vector3 Spline(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float u)
+// On floats or per component of vectors (the same operations in the same order either way).
+template <class T>
+T Spline(const T& p0, const T& p1, const T& p2, const T& p3, float u)
 {
     // Catmull-Rom through p1 and p2.
     const float u2 = u * u, u3 = u2 * u;
@@ -90,7 +92,7 @@ Vector3 Spline(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Ve
 
 float Blend(float a0, float a, float b, float b1, float u, bool spline)
 {
-    return spline ? Spline(Vector3(a0), Vector3(a), Vector3(b), Vector3(b1), u).x : a + (b - a) * u;
+    return spline ? Spline(a0, a, b, b1, u) : a + (b - a) * u;
 }
 
 Vector3 Blend(const Vector3& a0, const Vector3& a, const Vector3& b, const Vector3& b1, float u, bool spline)
@@ -107,7 +109,7 @@ Quaternion Blend(Quaternion a0, const Quaternion& a, Quaternion b, Quaternion b1
     if (glm::dot(b1, b) < 0) b1 = -b1;
     const Vector4 v = Vector4(Spline(Vector3(a0.x, a0.y, a0.z), Vector3(a.x, a.y, a.z), Vector3(b.x, b.y, b.z),
                                      Vector3(b1.x, b1.y, b1.z), u),
-                              Spline(Vector3(a0.w), Vector3(a.w), Vector3(b.w), Vector3(b1.w), u).x);
+                              Spline(a0.w, a.w, b.w, b1.w, u));
     const float len = glm::length(v);
     return len > 1e-6f ? Quaternion(v.w / len, v.x / len, v.y / len, v.z / len) : a;
 }
