@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -43,7 +44,16 @@ struct Figures
     std::array<double, bench::kSubsystemCount> subsystemMs{};
     double heroRan = 0; // [Units: m]
     int chasing = 0;    // thugs that closed in on the hero or kept moving
+    /// Hash of every measured frame's hero and thug poses: a change that is only meant to be faster
+    /// must leave it as it was.
+    uint64_t poseDigest = 1469598103934665603ull;
 };
+
+void Fold(uint64_t& digest, const Matrix4& pose)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&pose);
+    for (size_t i = 0; i < sizeof pose; ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
+}
 
 double Percentile(std::vector<double> v, double q)
 {
@@ -98,6 +108,9 @@ int main(int argc, char** argv)
                                                      std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                                                  f.heroRan += glm::length(hero.Position() - last);
                                                  last = hero.Position();
+                                                 Fold(f.poseDigest, hero.LocalToWorldMatrix());
+                                                 for (const Ref<game::AIController>& t : crowd)
+                                                     if (t) Fold(f.poseDigest, t->transform().LocalToWorldMatrix());
                                              }
                                              const double frames = static_cast<double>(frameMs.size());
                                              for (double ms : frameMs) f.meanMs += ms / frames;
@@ -131,6 +144,8 @@ int main(int argc, char** argv)
             const Figures& f = figures[c];
             std::printf("RESULT scale_frame_ms_%d %.3f ms\n", kCrowds[c], f.meanMs);
             std::printf("RESULT scale_frame_p95_ms_%d %.3f ms\n", kCrowds[c], f.p95Ms);
+            std::printf("RESULT scale_pose_digest_%d %016llx hash\n", kCrowds[c],
+                        static_cast<unsigned long long>(f.poseDigest));
             for (size_t s = 0; s < bench::kSubsystemCount; ++s)
                 std::printf("RESULT scale_%s_ms_%d %.3f ms\n", bench::kSubsystemNames[s], kCrowds[c],
                             f.subsystemMs[s]);
