@@ -206,8 +206,8 @@ public:
     }
 };
 
-// Keeps the top strip (task list, health, coins, hint and pause) readable under a top banner: moves
-// it down by the banner's height while one shows and back when it goes.
+// Keeps the top strip (task list, health, coins, hint and pause) readable under a top banner: each
+// piece under the banner moves down by its height while it shows and back when it goes.
 class BannerClearance : public Component
 {
 public:
@@ -217,9 +217,14 @@ public:
     {
         const Canvas* canvas = GetComponent<Canvas>();
         if (!canvas) return;
-        const float drop = vendor::BannerOverlay::TopCover() / std::max(canvas->scaleFactor, 1e-4f);
+        const float scale = std::max(canvas->scaleFactor, 1e-4f);
         for (auto& [item, top] : m_items)
-            if (RectTransform* rt = item.Get()) rt->anchoredPosition.y = top - drop;
+            if (RectTransform* rt = item.Get())
+            {
+                // Moving down leaves the columns it spans as they were.
+                const Rect span = rt->GetWorldRect();
+                rt->anchoredPosition.y = top - vendor::BannerOverlay::TopCover(span.x, span.XMax()) / scale;
+            }
     }
 
 private:

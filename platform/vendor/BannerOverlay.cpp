@@ -1,7 +1,7 @@
 #include "platform/vendor/BannerOverlay.h"
 
+#include "platform/runtime/Application.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -78,21 +78,16 @@ bool BannerOverlay::AtTop() const
            m_position == BannerPosition::TopRight;
 }
 
-float BannerOverlay::Height() const
-{
-    const GameObject* root = m_root.Get();
-    const GameObject* panel = m_panel.Get();
-    if (!root || !panel) return 0;
-    const auto* canvas = root->GetComponent<Canvas>();
-    const auto* rect = panel->GetComponent<RectTransform>();
-    return canvas && rect ? rect->sizeDelta.y * canvas->scaleFactor : 0;
-}
-
-float BannerOverlay::TopCover()
+float BannerOverlay::TopCover(float left, float right)
 {
     float cover = 0;
     for (const BannerOverlay* banner : s_live)
-        if (banner->AtTop() && banner->Visible()) cover = std::max(cover, banner->Height());
+    {
+        GameObject* panel = banner->m_panel.Get();
+        if (!panel || !banner->AtTop() || !banner->Visible()) continue;
+        const Rect r = panel->GetComponent<RectTransform>()->GetWorldRect();
+        if (r.XMax() > left && r.x < right) cover = std::max(cover, static_cast<float>(Screen::Height()) - r.y);
+    }
     return cover;
 }
 } // namespace platform::vendor

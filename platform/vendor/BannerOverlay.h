@@ -29,14 +29,13 @@ public:
     void SetVisible(bool visible);
     bool Visible() const;
 
-    /// Screen pixels down from the top edge that the shown top banners cover (0 while none shows),
-    /// so the game can keep its own top strip clear of them, as a phone's banner height lets it.
-    static float TopCover();
+    /// Screen pixels down from the top edge that the shown top banners cover over the columns from
+    /// `left` to `right` (screen pixels; 0 while none shows there), so the game can keep its own
+    /// top strip clear of them, as a phone's banner size lets it.
+    static float TopCover(float left, float right);
 
 private:
     bool AtTop() const;
-    /// [Units: screen pixels]
-    float Height() const;
 
     Ref<GameObject> m_root;
     Ref<GameObject> m_panel;

@@ -7,6 +7,7 @@
 #include "quests/FloatingText.h"
 
 #include "platform/render/Camera.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
@@ -235,19 +236,21 @@ TEST(Hud, DamageNumbersFloatFromTheirScreenPointAndGo)
     w.RunFor(0.3);
     EXPECT_FALSE(number);
 }
-// A top banner pushes the whole top strip down by its height while it shows and lets it back when it
-// hides or goes; a bottom banner leaves the strip where it is.
+// A top banner pushes the pieces of the top strip beneath it down by its height while it shows and
+// lets them back when it hides or goes; pieces beside it and bottom banners leave the strip alone.
 TEST(Hud, TheTopStripMakesRoomForATopBannerWhileItShows)
 {
     using vendor::AdFormat;
     using vendor::BannerOverlay;
     using vendor::BannerPosition;
     QuestWorld w;
+    const int width = Screen::Width(), height = Screen::Height();
+    // 16:9 at 1280 wide: a 320 dp banner spans 427 of its 1280 pixels, the countdown panel 667.
+    Screen::SetSize(1280, 720);
     w.Load();
     w.RunFrames(2);
-    const char* const strip[] = {"QuestCanvas/TaskList",         content::hud::kHintButton,
-                                 content::hud::kPauseButton,     "HUDCanvas/Coins",
-                                 "HUDCanvas/HealthBar",          "PanelsCanvas/WatchAdController/TimerPanel"};
+    const char* const strip[] = {"QuestCanvas/TaskList", "HUDCanvas/HealthBar", "PanelsCanvas/WatchAdController/TimerPanel",
+                                 "HUDCanvas/Coins", content::hud::kHintButton, content::hud::kPauseButton};
     const auto tops = [&] {
         std::vector<float> y;
         for (const char* path : strip)
@@ -263,28 +266,41 @@ TEST(Hud, TheTopStripMakesRoomForATopBannerWhileItShows)
         return y;
     };
     const std::vector<float> base = tops();
-    const auto droppedBy = [&](float drop) {
+    // 50 dp is 100 units of a canvas scaled like the HUD's.
+    constexpr float kDrop = 100;
+    const auto expectDrops = [&](const std::vector<float>& drops, const char* when) {
         const std::vector<float> now = tops();
         for (size_t i = 0; i < now.size(); ++i)
-            EXPECT_NEAR(now[i], base[i] - drop, 1e-3f) << strip[i];
+            EXPECT_NEAR(now[i], base[i] - drops[i], 1e-3f) << strip[i] << " " << when;
     };
-    // 50 dp is 100 units of a canvas scaled like the HUD's.
-    constexpr float kBannerHeight = 100;
+    struct Case
     {
-        BannerOverlay bottom("Test", AdFormat::Banner, "unit/bottom", BannerPosition::Bottom, {320, 50});
+        BannerPosition position;
+        std::vector<float> drops;
+    };
+    const Case cases[] = {
+        {BannerPosition::Top, {kDrop, kDrop, kDrop, 0, 0, 0}},
+        {BannerPosition::TopLeft, {kDrop, 0, kDrop, 0, 0, 0}},
+        {BannerPosition::TopRight, {0, 0, kDrop, kDrop, kDrop, kDrop}},
+        {BannerPosition::Bottom, {0, 0, 0, 0, 0, 0}},
+    };
+    const std::vector<float> none(base.size(), 0);
+    for (const Case& c : cases)
+    {
+        {
+            BannerOverlay banner("Test", AdFormat::Banner, "unit", c.position, {320, 50});
+            w.RunFrames(2);
+            expectDrops(c.drops, "shown");
+            banner.SetVisible(false);
+            w.RunFrames(2);
+            expectDrops(none, "hidden");
+            banner.SetVisible(true);
+            w.RunFrames(2);
+            expectDrops(c.drops, "shown again");
+        }
         w.RunFrames(2);
-        droppedBy(0);
-        BannerOverlay top("Test", AdFormat::Banner, "unit/top", BannerPosition::Top, {320, 50});
-        w.RunFrames(2);
-        droppedBy(kBannerHeight);
-        top.SetVisible(false);
-        w.RunFrames(2);
-        droppedBy(0);
-        top.SetVisible(true);
-        w.RunFrames(2);
-        droppedBy(kBannerHeight);
+        expectDrops(none, "gone");
     }
-    w.RunFrames(2);
-    droppedBy(0);
+    Screen::SetSize(width, height);
 }
 } // namespace quests_test
