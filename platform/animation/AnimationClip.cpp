@@ -48,6 +48,7 @@ AnimationClip& AnimationClip::RootKey(float time, const Vector3& position, float
     const float t = std::clamp(time, 0.0f, m_length);
     m_rootPosition.Set(t, position);
     m_rootYaw.Set(t, yawDegrees);
+    MeasureRootCycle();
     return *this;
 }
 
@@ -158,6 +159,16 @@ void AnimationClip::Sample(float time, Pose& out) const
     if (!m_hips.empty()) out.hipsOffset = Evaluate(m_hips, time, m_loop, m_interpolation);
 }
 
+void AnimationClip::MeasureRootCycle()
+{
+    Vector3 start, end;
+    float yStart, yEnd;
+    RootAt(0, start, yStart);
+    RootAt(m_length, end, yEnd);
+    m_rootCyclePosition = end - start;
+    m_rootCycleYaw = yEnd - yStart;
+}
+
 void AnimationClip::RootAt(float clipTime, Vector3& position, float& yaw) const
 {
     // Root curves are not cyclic: they run from the first key to the last and hold there, and
@@ -187,6 +198,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Mirrored(std::string name) const
     for (Vector3& v : m->m_rootPosition.values) v.x = -v.x;
     m->m_rootYaw = m_rootYaw;
     for (float& y : m->m_rootYaw.values) y = -y;
+    m->MeasureRootCycle();
     m->m_events = m_events;
     return m;
 }
@@ -208,13 +220,9 @@ void AnimationClip::RootDelta(float from, float to, Vector3& position, float& ya
     }
     // Whole cycles between the two times, plus the partial ends.
     const float cycles = std::floor(to / m_length) - std::floor(from / m_length);
-    Vector3 start, end;
-    float yStart, yEnd;
-    RootAt(0, start, yStart);
-    RootAt(m_length, end, yEnd);
     RootAt(ClipTime(from), p0, y0);
     RootAt(ClipTime(to), p1, y1);
-    position = (end - start) * cycles + (p1 - p0);
-    yawDegrees = (yEnd - yStart) * cycles + (y1 - y0);
+    position = m_rootCyclePosition * cycles + (p1 - p0);
+    yawDegrees = m_rootCycleYaw * cycles + (y1 - y0);
 }
 } // namespace platform

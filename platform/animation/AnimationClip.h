@@ -79,6 +79,8 @@ private:
     template <class T>
     T Evaluate(const Curve<T>& c, float t, bool wrap, Interpolation interpolation) const;
     void RootAt(float clipTime, Vector3& position, float& yaw) const;
+    /// Re-measures one whole cycle of root motion after the root curves changed.
+    void MeasureRootCycle();
 
     std::string m_name;
     float m_length;
@@ -89,6 +91,9 @@ private:
     Curve<Vector3> m_hips;
     Curve<Vector3> m_rootPosition;
     Curve<float> m_rootYaw;
+    // Root displacement and turn over one whole cycle, from the first key to the last.
+    Vector3 m_rootCyclePosition{0};
+    float m_rootCycleYaw = 0;
     std::vector<AnimationEvent> m_events;
 };
 } // namespace platform

@@ -100,6 +100,10 @@ TEST(AnimationClip, RootDeltaCountsWholeLoopsAndClampsOneShots)
     loop.RootDelta(0.4f, 1.35f, p, yaw); // across two wraps
     EXPECT_NEAR(p.z, 1.9f, 1e-4f);
     EXPECT_NEAR(yaw, 9.5f, 1e-4f);
+    loop.RootKey(0.5f, {0, 0, 4}, 20); // a new end key: each cycle now goes 4 m
+    loop.RootDelta(0, 1, p, yaw);
+    EXPECT_NEAR(p.z, 8, 1e-4f);
+    EXPECT_NEAR(yaw, 40, 1e-4f);
 
     AnimationClip once("dash", 0.5f, false);
     once.RootKey(0, Vector3(0)).RootKey(0.5f, {0, 0, 3});
