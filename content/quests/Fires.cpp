@@ -53,7 +53,7 @@ constexpr Color kFlameCool{1.0f, 0.45f, 0.1f, 1};
 constexpr Color kSmoke{0.25f, 0.24f, 0.23f, 0.45f};
 /// The firelight on the ground: its tint and its strength at the fire's foot, fading to nothing at
 /// the rim. [Units: m]
-constexpr Color kGlow{1.0f, 0.55f, 0.2f, 0.32f};
+constexpr Color kGlow{1.0f, 0.55f, 0.2f, 0.45f};
 constexpr float kGlowRadius = 3.0f;
 /// Over the parks' lawns too, which lie 0.1 m up and have no collider to find. [Units: m]
 constexpr float kGlowLift = 0.12f;
