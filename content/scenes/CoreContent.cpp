@@ -7,6 +7,7 @@
 #include "core/DontDestroyOnLoad.h"
 #include "core/GameEssentials.h"
 #include "core/GamesLog.h"
+#include "player/CharacterAnimation.h"
 #include "flow/AppSettings.h"
 #include "flow/AudioManager.h"
 #include "flow/EconmyManager.h"
@@ -15,6 +16,7 @@
 #include "flow/LoadingManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Physics.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Template.h"
 #include "platform/tween/TweenAnimation.h"
@@ -171,5 +173,8 @@ void RegisterCore(platform::Engine& engine)
     platform::Resources::Register(
         std::make_shared<platform::Template<platform::Transform>>("GameEssentials", &BuildGameEssentials));
     engine.AddStartupHook(&game::GameEssentials::OnRuntimeInitialized);
+    // Hits are found by the hit boxes' queries, never by contacts, so hurt boxes pair with
+    // nothing: in a street fight they were half of all pairs the physics step tested.
+    for (int layer = 0; layer < 32; ++layer) platform::Physics::IgnoreLayerCollision(game::PhysicsLayers::HurtBox, layer);
 }
 } // namespace content
