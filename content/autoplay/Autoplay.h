@@ -11,8 +11,8 @@ class Engine;
 namespace content
 {
 /// Adds a start-up hook that creates the bot, kept alive across scene loads. It accepts the
-/// first-run notice, starts a new game, and for each quest waits for the task line, presses the
-/// hint button, walks (run toggled on) along the streets to the marker it reveals, or flies there
+/// first-run notice, starts a new game, and for each quest waits for the task line, asks for the
+/// hint (its button; with `devices` its key, as the mouse is looking around then), walks (run toggled on) along the streets to the marker it reveals, or flies there
 /// high over the towers when it is far ("RESULT far_flights N flights" counts those), and presses
 /// next quest on the quest-complete panel; it carries the injured to their safe zones, reads
 /// conversations through with a tap to finish each line's typing and one to move on, and counts
@@ -20,6 +20,7 @@ namespace content
 /// After `quests` quests and the start of the next one it prints "RESULT quests_completed N
 /// quests" and quits; it gives up (printing the same line with what it managed) after
 /// `timeLimit` seconds of real time. [Units: s] With `devices` every intent is a key, mouse button,
-/// mouse motion or mouse click found from the game's bindings, as a desktop player's are.
+/// mouse motion or mouse click found from the game's bindings, as a desktop player's are; the
+/// same decisions drive both.
 void StartAutoplay(platform::Engine& engine, bool devices = false, int quests = 5, double timeLimit = 1800);
 } // namespace content
