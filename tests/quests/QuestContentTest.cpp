@@ -25,6 +25,9 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Template.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace
 {
 using namespace platform;
@@ -42,6 +49,48 @@ Vector3 Flat(Vector3 v)
 {
     v.y = 0;
     return v;
+}
+
+// The firelight pools on the ground without washing it out: blended, adding no light of its own,
+// fading to clear at its rim, facing up as the engine's planes do, and above any ground it lies on.
+void ExpectSoftGlow(const game::FireBlast& fire, const content::CityLayout& layout, const std::string& what)
+{
+    Transform* glow = fire.transform().Find("Glow");
+    ASSERT_NE(glow, nullptr) << what;
+    const auto* renderer = glow->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->mesh && renderer->material) << what;
+    const Material& m = *renderer->material;
+    EXPECT_TRUE(m.transparent && !m.lit && m.vertexColors) << what;
+    EXPECT_EQ(m.emission, Color::Black()) << what;
+    EXPECT_LE(m.color.a, 0.5f) << what;
+    const Mesh& mesh = *renderer->mesh;
+    ASSERT_EQ(mesh.colors().size(), mesh.vertices().size()) << what;
+    float rim = 0;
+    for (const Vector3& v : mesh.vertices()) rim = std::max(rim, glm::length(Flat(v)));
+    for (size_t i = 0; i < mesh.vertices().size(); ++i)
+    {
+        if (glm::length(Flat(mesh.vertices()[i])) > rim - 1e-3f)
+        {
+            EXPECT_EQ(mesh.colors()[i].a, 0) << what;
+        }
+    }
+    const auto upness = [](const Mesh& m, size_t t) {
+        const auto& v = m.vertices();
+        const auto& i = m.indices();
+        return glm::cross(v[i[t + 1]] - v[i[t]], v[i[t + 2]] - v[i[t]]).y;
+    };
+    const float plane = upness(*Mesh::Plane(), 0);
+    for (size_t t = 0; t < mesh.indices().size(); t += 3)
+        EXPECT_GT(upness(mesh, t) * plane, 0) << what << " triangle " << t / 3 << " faces down";
+    const Vector3 at = glow->Position();
+    for (const content::CityPiece& p : layout.pieces)
+    {
+        if (p.kind == content::CityPieceKind::Ground && std::abs(at.x - p.center.x) < p.size.x * 0.5f &&
+            std::abs(at.z - p.center.z) < p.size.z * 0.5f)
+        {
+            EXPECT_GT(at.y, p.center.y + p.size.y * 0.5f) << what << " lies under the ground";
+        }
+    }
 }
 } // namespace
 
@@ -152,6 +201,7 @@ TEST(QuestContent, EveryEnvironmentHasFiveReachableQuestsOfZoneRescueAndFightTas
                             ADD_FAILURE() << what << " burns in " << c->gameObject().Name();
                         EXPECT_TRUE(fire->hud && fire->extinguishFocus && fire->playerPosition) << what;
                         reach(fire->playerPosition->Position(), what);
+                        ExpectSoftGlow(*fire, content::EnvironmentLayout(env), what);
                     }
                     continue;
                 }
