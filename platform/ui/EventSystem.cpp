@@ -47,8 +47,7 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPo
     const auto& entries = ui->Graphics();
     // A crowd of world-space canvases shares a camera or two: look the main camera up once and
     // cast each camera's ray once.
-    Camera* main = nullptr;
-    bool mainLooked = false;
+    UISystem::CameraLookup cameras;
     const Camera* rayCamera = nullptr;
     Ray ray = UI::PointerRay(screenPoint, nullptr);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
@@ -56,18 +55,8 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPo
         Graphic* g = it->graphic.Get();
         Canvas* root = it->canvas.Get();
         if (!g || !root || !g->raycastTarget || !it->blocksRaycasts || !g->IsActiveAndEnabled()) continue;
-        Camera* cam = nullptr;
-        if (root->renderMode == RenderMode::WorldSpace)
-        {
-            cam = root->worldCamera.Get();
-            if (!cam)
-            {
-                if (!mainLooked) main = Camera::Main();
-                mainLooked = true;
-                cam = main;
-            }
-            if (!cam) continue;
-        }
+        Camera* cam = root->renderMode == RenderMode::WorldSpace ? cameras.For(*root) : nullptr;
+        if (root->renderMode == RenderMode::WorldSpace && !cam) continue;
         RectTransform& rt = g->rectTransform();
         const Rect r = rt.SyncTransform();
         if (cam != rayCamera)

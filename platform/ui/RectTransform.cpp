@@ -24,7 +24,8 @@ Rect RectTransform::RectIn(const Rect* parentRect) const
 void RectTransform::DriveIfRootCanvas() const
 {
     // Only overlays are driven; asking the mode first spares world-space canvases the walk up.
-    if (Canvas* c = GetComponent<Canvas>(); c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->IsRootCanvas())
+    if (Canvas* c = GetComponent<Canvas>();
+        c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->IsRootCanvas())
         c->DriveRoot();
 }
 

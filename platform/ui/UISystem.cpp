@@ -67,8 +67,15 @@ void UISystem::UnregisterCanvas(Canvas& c)
 
 Camera* UISystem::CameraFor(const Canvas& canvas)
 {
+    return CameraLookup().For(canvas);
+}
+
+Camera* UISystem::CameraLookup::For(const Canvas& canvas)
+{
     if (Camera* c = canvas.worldCamera.Get()) return c;
-    return Camera::Main();
+    if (!m_looked) m_main = Camera::Main();
+    m_looked = true;
+    return m_main;
 }
 
 Camera* UISystem::EventCameraFor(const Component& c)
@@ -106,8 +113,7 @@ void UISystem::UpdateLayout()
         float depth;
     };
     std::vector<Key> roots;
-    Camera* main = nullptr;
-    bool mainLooked = false;
+    CameraLookup cameras;
     for (const auto& r : m_canvases)
     {
         Canvas* c = r.Get();
@@ -115,16 +121,8 @@ void UISystem::UpdateLayout()
         const bool world = c->renderMode == RenderMode::WorldSpace;
         float depth = 0;
         if (world)
-        {
-            Camera* cam = c->worldCamera.Get();
-            if (!cam)
-            {
-                if (!mainLooked) main = Camera::Main();
-                mainLooked = true;
-                cam = main;
-            }
-            if (cam) depth = glm::length(c->transform().Position() - cam->transform().Position());
-        }
+            if (Camera* cam = cameras.For(*c))
+                depth = glm::length(c->transform().Position() - cam->transform().Position());
         roots.push_back({c, world, depth});
     }
     std::stable_sort(roots.begin(), roots.end(),
@@ -143,7 +141,8 @@ void UISystem::UpdateLayout()
         LayoutState state;
         // Groups above the canvas still fade it.
         if (GameObject* parent = root->gameObject().Parent()) state.group = CanvasGroup::Evaluate(*parent);
-        if (RectTransform* rt = root->GetComponent<RectTransform>()) state.rectsAsReported = !rt->ParentRect();
+        if (RectTransform* rt = root->GetComponent<RectTransform>())
+            state.rectsAsReported = !rt->ParentRect();
         Collect(root->gameObject(), nullptr, state, *root);
     }
 }
@@ -161,13 +160,15 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
     }
     // The kept lookups answer "none here" for most objects without a cast per component.
     if (auto* first = g.GetComponent<CanvasGroup>())
-        ForEachFrom<CanvasGroup>(g, *first, [&](CanvasGroup& group) { state.group = CanvasGroup::Combine(state.group, group); });
+        ForEachFrom<CanvasGroup>(
+            g, *first, [&](CanvasGroup& group) { state.group = CanvasGroup::Combine(state.group, group); });
     if (auto* first = g.GetComponent<Graphic>())
         ForEachFrom<Graphic>(g, *first,
                              [&](Graphic& graphic)
                              {
-                                 m_entries.push_back({Ref<Graphic>(graphic), Ref<Canvas>(root), state.group.alpha,
-                                                      state.group.blocksRaycasts, rt && state.rectsAsReported, own});
+                                 m_entries.push_back({Ref<Graphic>(graphic), Ref<Canvas>(root),
+                                                      state.group.alpha, state.group.blocksRaycasts,
+                                                      rt && state.rectsAsReported, own});
                              });
     for (size_t i = 0; i < g.ChildCount(); ++i)
     {
@@ -177,20 +178,14 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
     }
 }
 
-UISystem::CanvasView UISystem::ViewOf(Canvas& root, Camera*& main, bool& mainLooked)
+UISystem::CanvasView UISystem::ViewOf(Canvas& root, CameraLookup& cameras)
 {
     CanvasView v;
     v.root = &root;
     v.ppu = std::max(root.scaleFactor, 1e-3f);
     v.overlay = root.renderMode == RenderMode::ScreenSpaceOverlay;
     if (v.overlay) return v;
-    v.cam = root.worldCamera.Get();
-    if (!v.cam)
-    {
-        if (!mainLooked) main = Camera::Main();
-        mainLooked = true;
-        v.cam = main;
-    }
+    v.cam = cameras.For(root);
     if (!v.cam) return v;
     v.view = v.cam->RenderViewMatrix();
     v.proj = v.cam->ProjectionMatrix();
@@ -281,15 +276,14 @@ void UISystem::AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView&
 void UISystem::AppendEntries(UIDrawList& out)
 {
     // Entries come grouped by root canvas: its camera's matrices are taken once per group.
-    Camera* main = nullptr;
-    bool mainLooked = false;
+    CameraLookup cameras;
     CanvasView view;
     for (const Entry& e : m_entries)
     {
         Graphic* graphic = e.graphic.Get();
         Canvas* root = e.canvas.Get();
         if (!graphic || !root || e.alpha <= 0.001f) continue;
-        if (view.root != root) view = ViewOf(*root, main, mainLooked);
+        if (view.root != root) view = ViewOf(*root, cameras);
         AppendGraphic(e, *graphic, view, out);
     }
 }

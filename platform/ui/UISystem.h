@@ -49,6 +49,16 @@ public:
 
     /// The camera that projects a world-space canvas (its own, else the main camera).
     static Camera* CameraFor(const Canvas& canvas);
+    /// CameraFor across many canvases in one pass: the main camera is looked up once.
+    class CameraLookup
+    {
+    public:
+        Camera* For(const Canvas& canvas);
+
+    private:
+        Camera* m_main = nullptr;
+        bool m_looked = false;
+    };
     /// The camera pointer events on `c`'s canvas are seen through: nullptr on overlay canvases.
     static Camera* EventCameraFor(const Component& c);
     /// Where a graphic's local point lands on the screen; false behind a world-space camera.
@@ -71,7 +81,7 @@ private:
         Vector2 pixels{0};
         float nearClip = 0;
     };
-    static CanvasView ViewOf(Canvas& root, Camera*& main, bool& mainLooked);
+    static CanvasView ViewOf(Canvas& root, CameraLookup& cameras);
     void AppendEntries(UIDrawList& out);
     void AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView& view, UIDrawList& out);
 

@@ -264,7 +264,8 @@ TEST(Draw, EveryGraphicOnAnObjectDrawsInComponentOrderAsComponentsComeAndGo)
                     box = &DefaultControls::CreateRect("Box", c.transform(), {10, 10}).gameObject();
                 });
     const Color red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
-    auto add = [&](Color c) -> Image& {
+    auto add = [&](Color c) -> Image&
+    {
         Image& img = box->AddComponent<Image>();
         img.color = c;
         return img;
