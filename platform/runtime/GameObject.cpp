@@ -86,6 +86,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child)
 {
     child->m_parent = this;
     child->m_transform->m_parent = m_transform;
+    m_transform->m_cleanBelow = true; // the newcomer may be clean
     m_children.push_back(std::move(child));
     ChildrenChanged();
 }

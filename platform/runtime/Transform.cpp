@@ -11,10 +11,11 @@ namespace platform
 {
 void Transform::MarkDirty()
 {
-    m_hasChanged = true;
     if (m_worldDirty && m_renderDirty) return; // watchers were told, descendants are dirty
     m_worldDirty = m_renderDirty = true;
     for (TransformWatcher* w : m_watchers) w->OnTransformChanged(*this);
+    if (!m_cleanBelow) return;
+    m_cleanBelow = false;
     for (Transform* c : m_children) c->MarkDirty();
 }
 
@@ -22,6 +23,7 @@ void Transform::MarkRenderDirty()
 {
     if (m_renderDirty) return;
     m_renderDirty = true;
+    if (!m_cleanBelow) return;
     for (Transform* c : m_children) c->MarkRenderDirty();
 }
 
@@ -68,6 +70,7 @@ const Matrix4& Transform::LocalToWorldMatrix() const
         const Transform* parent = Parent();
         m_world = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
         m_worldDirty = false;
+        if (parent) parent->m_cleanBelow = true;
     }
     return m_world;
 }
@@ -100,6 +103,7 @@ const Matrix4& Transform::RenderMatrix() const
         else
             m_render = parent->RenderMatrix() * LocalMatrix();
         m_renderDirty = false;
+        if (parent) parent->m_cleanBelow = true;
     }
     return m_render;
 }

@@ -87,10 +87,6 @@ public:
     /// Kept until this transform, an ancestor or an override on the way changes.
     const Matrix4& RenderMatrix() const;
 
-    /// Set on every change to this transform or an ancestor; cleared by whoever watches it.
-    bool HasChanged() const { return m_hasChanged; }
-    void SetHasChanged(bool v) { m_hasChanged = v; }
-
     // --- Watchers ---
     /// A watcher is told of changes until removed; remove it before either side goes away.
     void AddWatcher(TransformWatcher& w) { m_watchers.push_back(&w); }
@@ -107,7 +103,9 @@ private:
     // Invariant: a dirty matrix has dirty matrices below it, so marking stops at a dirty one.
     mutable bool m_worldDirty = true;
     mutable bool m_renderDirty = true;
-    bool m_hasChanged = true;
+    /// A child cleaned a matrix since marking last went through the children; when false, every
+    /// child is dirty and marking need not visit them (meshes on bones nobody drew).
+    mutable bool m_cleanBelow = false;
     bool m_hasRenderOverride = false;
     Transform* m_parent = nullptr;
     /// The children's transforms in the game object's child order, kept by GameObject.

@@ -126,4 +126,39 @@ TEST(TransformTest, MovesReachTheCurrentChildrenInSiblingOrder)
     EXPECT_EQ(kids[0]->Position(), Vector3(0, 0, 7));
     for (Transform* k : {kids[0], kids[2], kids[3]}) k->RemoveWatcher(watcher);
 }
+
+// Marking skips children left dirty since the last move; whichever matrix a child read in between
+// (world or drawing), the next move must reach it.
+TEST(TransformTest, AChildReadBetweenMovesIsMarkedByTheNext)
+{
+    World world;
+    Transform* root = nullptr;
+    Transform* bone = nullptr;
+    Transform* mesh = nullptr;
+    world.LoadScene("s",
+                    [&]
+                    {
+                        root = &GameObject::Create("Root").transform();
+                        bone = &GameObject::Create("Bone", *root).transform();
+                        mesh = &GameObject::Create("Mesh", *bone).transform();
+                    });
+    CountingWatcher meshWatcher;
+    mesh->AddWatcher(meshWatcher);
+    float x = 0;
+    const auto move = [&] { root->SetPosition({x += 1, 0, 0}); };
+    move();
+    EXPECT_EQ(Drawn(*mesh), Vector3(x, 0, 0)) << "read by drawing only";
+    move();
+    EXPECT_EQ(Drawn(*mesh), Vector3(x, 0, 0));
+    EXPECT_EQ(mesh->Position(), Vector3(x, 0, 0)) << "read by the world pose";
+    const int heard = meshWatcher.calls;
+    (void)bone->Position(); // the bone is read, the mesh not
+    move();
+    move();
+    EXPECT_EQ(meshWatcher.calls, heard + 1) << "told once until read again";
+    EXPECT_EQ(mesh->Position(), Vector3(x, 0, 0));
+    move();
+    EXPECT_EQ(meshWatcher.calls, heard + 2);
+    mesh->RemoveWatcher(meshWatcher);
+}
 } // namespace platform::test
