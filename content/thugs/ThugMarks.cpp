@@ -144,6 +144,8 @@ Ref<Slider> AddHealthBar(Transform& thug)
     Image& rim = DefaultControls::CreatePanel("Rim", slider.transform(), {0, 0}, kBarRim);
     rim.rectTransform().Stretch(-kBarRimWidth);
     rim.transform().SetSiblingIndex(0);
+    // Only shows health: a swipe or tap that starts over a thug's bar reaches the controls under it.
+    for (Image* image : bar.GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
     return slider;
 }
 } // namespace content::thugs
