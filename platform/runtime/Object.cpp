@@ -1,7 +1,6 @@
 #include "platform/runtime/Object.h"
 
 #include <typeinfo>
-#include <vector>
 
 #include <cxxabi.h>
 #include <cstdlib>
@@ -9,31 +8,9 @@
 
 namespace platform
 {
-namespace
-{
-struct SlotEntry
-{
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-// Main thread only; slots are reused with a bumped generation so stale handles never match.
-struct SlotTable
-{
-    std::vector<SlotEntry> entries;
-    std::vector<uint32_t> freeList;
-};
-
-SlotTable& Table()
-{
-    static SlotTable table;
-    return table;
-}
-} // namespace
-
 Object::Object()
 {
-    SlotTable& t = Table();
+    detail::SlotTable& t = detail::Slots();
     if (!t.freeList.empty())
     {
         m_slot = t.freeList.back();
@@ -50,8 +27,8 @@ Object::Object()
 
 Object::~Object()
 {
-    SlotTable& t = Table();
-    SlotEntry& e = t.entries[m_slot];
+    detail::SlotTable& t = detail::Slots();
+    detail::SlotEntry& e = t.entries[m_slot];
     e.object = nullptr;
     ++e.generation;
     t.freeList.push_back(m_slot);
@@ -64,15 +41,4 @@ std::string Object::ToString() const
                                                 std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(*this).name());
 }
-
-namespace detail
-{
-Object* ResolveSlot(uint32_t slot, uint32_t generation)
-{
-    const SlotTable& t = Table();
-    if (slot >= t.entries.size()) return nullptr;
-    const SlotEntry& e = t.entries[slot];
-    return e.generation == generation ? e.object : nullptr;
-}
-} // namespace detail
 } // namespace platform

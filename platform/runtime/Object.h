@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace platform
 {
@@ -29,8 +30,34 @@ private:
 
 namespace detail
 {
-/// Looks a slot up; nullptr when the generation no longer matches.
-Object* ResolveSlot(uint32_t slot, uint32_t generation);
+struct SlotEntry
+{
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// Main thread only; slots are reused with a bumped generation so stale handles never match.
+struct SlotTable
+{
+    std::vector<SlotEntry> entries;
+    std::vector<uint32_t> freeList;
+};
+
+inline SlotTable& Slots()
+{
+    static SlotTable table;
+    return table;
+}
+
+/// Looks a slot up; nullptr when the generation no longer matches. Inline: every handle read
+/// comes through here.
+inline Object* ResolveSlot(uint32_t slot, uint32_t generation)
+{
+    const std::vector<SlotEntry>& entries = Slots().entries;
+    if (slot >= entries.size()) return nullptr;
+    const SlotEntry& e = entries[slot];
+    return e.generation == generation ? e.object : nullptr;
+}
 } // namespace detail
 
 /// Weak handle to an Object (or to an interface an Object implements). False once destroyed.
