@@ -116,12 +116,13 @@ bool NavMeshAgent::SetDestination(const Vector3& target)
 {
     if (m_index < 0) return false;
     detail::NavWorld& world = Nav().World();
+    // A path the crowd is re-planning on its own is replaced, so nothing is pending afterwards.
+    // Chasers ask for the same goal every frame: that costs no search of the mesh.
+    const bool hasPath = HasPathIn(world) && !Pending(world.Crowd().getAgent(m_index)->targetState);
+    if (hasPath && glm::length(target - m_requested) <= kMovedEpsilon) return true;
     dtPolyRef ref;
     Vector3 point;
     if (!world.FindNearest(target, world.Filter(m_filterIndex), detail::kQueryHalfExtents, ref, point)) return false;
-    // A path the crowd is re-planning on its own is replaced, so nothing is pending afterwards.
-    const bool hasPath = HasPathIn(world) && !Pending(world.Crowd().getAgent(m_index)->targetState);
-    if (hasPath && glm::length(target - m_requested) <= kMovedEpsilon) return true;
     m_requested = target;
     m_remainingValid = false;
     if (hasPath && ExtendPath(world, ref, point)) return true;
