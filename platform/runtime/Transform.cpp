@@ -16,6 +16,9 @@ void Transform::MarkDirty()
     for (TransformWatcher* w : m_watchers) w->OnTransformChanged(*this);
     if (!m_cleanBelow) return;
     m_cleanBelow = false;
+    // The children lie apart in memory: ask for all of them at once rather than one miss after
+    // another, since a crowd's moves walk thousands of nodes a frame.
+    for (Transform* c : m_children) __builtin_prefetch(&c->m_worldDirty, 1);
     for (Transform* c : m_children) c->MarkDirty();
 }
 
