@@ -29,12 +29,8 @@ std::optional<Vector2> ScreenCentre(std::string_view path)
     RectTransform* rt = target->GetComponent<RectTransform>();
     Canvas* canvas = target->GetComponentInParent<Canvas>();
     if (!rt || !canvas) return std::nullopt;
-    const Rect r = rt->rect();
-    rt->SyncTransform();
     Vector2 screen;
-    if (!UISystem::LocalToScreen(canvas->RootCanvas(), rt->transform().LocalToWorldMatrix(),
-                                 {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, screen))
-        return std::nullopt;
+    if (!UISystem::CentreOnScreen(canvas->RootCanvas(), *rt, screen)) return std::nullopt;
     return screen;
 }
 } // namespace

@@ -168,9 +168,7 @@ void EventSystem::PerformScriptedClick(const std::string& path)
     }
     Canvas& root = canvas->RootCanvas();
     Vector2 screen;
-    const Rect r = rt->SyncTransform();
-    if (!UISystem::LocalToScreen(root, rt->transform().LocalToWorldMatrix(),
-                                 {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, screen))
+    if (!UISystem::CentreOnScreen(root, *rt, screen))
     {
         Log::Warning("UI click '" + path + "': not on screen");
         return;

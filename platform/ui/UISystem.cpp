@@ -86,6 +86,13 @@ Camera* UISystem::EventCameraFor(const Component& c)
     return root.renderMode == RenderMode::WorldSpace ? CameraFor(root) : nullptr;
 }
 
+bool UISystem::CentreOnScreen(const Canvas& root, RectTransform& rt, Vector2& screen)
+{
+    const Rect r = rt.SyncTransform();
+    return LocalToScreen(root, rt.transform().LocalToWorldMatrix(), {r.x + r.width * 0.5f, r.y + r.height * 0.5f},
+                         screen);
+}
+
 bool UISystem::LocalToScreen(const Canvas& root, const Matrix4& m, Vector2 local, Vector2& screen)
 {
     const Vector3 world(m * Vector4(local, 0, 1));

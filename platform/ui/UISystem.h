@@ -10,6 +10,7 @@ namespace platform
 class Camera;
 class Canvas;
 class Graphic;
+class RectTransform;
 struct LayoutState;
 
 /// Drawing order: world-space canvases (far to near), then overlays by sortingOrder (equal
@@ -64,6 +65,9 @@ public:
     /// Where a graphic's local point lands on the screen; false behind a world-space camera.
     static bool LocalToScreen(const Canvas& rootCanvas, const Matrix4& localToWorld, Vector2 local,
                               Vector2& screen);
+    /// Where a finger would tap an element: its rect's centre on the screen (its transform synced
+    /// first); false behind a world-space camera.
+    static bool CentreOnScreen(const Canvas& rootCanvas, RectTransform& rt, Vector2& screen);
 
     void OnRender();
 
