@@ -30,11 +30,12 @@ bool Grounder::Grounded(Transform& m_Transform, float m_GroundCheckDistance, flo
     Vector3 normalSum{0};
     bool anyHit = false;
 
-    std::vector<Vector3> origins;
-    origins.reserve(GroundCheckOffset.size());
+    std::vector<Vector3>& origins = m_Origins;
+    origins.clear();
     for (const Vector3& o : GroundCheckOffset)
         origins.push_back(p + q * o + Vector3(0, m_GroundCheckDistance, 0));
-    std::vector<RaycastHit> hits(origins.size());
+    std::vector<RaycastHit>& hits = m_Hits;
+    hits.resize(origins.size());
     Physics::RaycastEach(origins, Vector3(0, -1, 0), hits, length, GroundMask, QueryTriggerInteraction::Ignore);
     for (size_t i = 0; i < origins.size(); ++i)
     {

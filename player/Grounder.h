@@ -2,6 +2,7 @@
 // Ground checker shared by characters: casts rays down around the character, eases its height
 // onto the ground found and optionally tilts it to the slope.
 #include "core/ScriptableObject.h"
+#include "platform/physics/Physics.h"
 #include "platform/runtime/Math.h"
 
 #include <vector>
@@ -38,5 +39,11 @@ public:
     /// learns whether the ground is water. [Units: m]
     bool Grounded(platform::Transform& m_Transform, float m_GroundCheckDistance, float m_GroundCheckDistanceOffset,
                   int GroundMask, CharacterController* m_CharacterController) const;
+
+private:
+    // Kept between checks: every grounded character asks each frame, and a fresh pair of buffers
+    // each time would cost two allocations per character per frame.
+    mutable std::vector<platform::Vector3> m_Origins;
+    mutable std::vector<platform::RaycastHit> m_Hits;
 };
 } // namespace game
