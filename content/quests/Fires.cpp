@@ -211,8 +211,7 @@ void Glow(GameObject& fire, ParticleSystem& flames)
 // A spot `angle` around the place from the hero's way in, pulled in while the city is in the way.
 Vector3 FireSpot(Vector3 centre, Vector3 toward, float angle)
 {
-    const float a = glm::radians(angle);
-    const Vector3 dir{toward.x * std::cos(a) + toward.z * std::sin(a), 0, -toward.x * std::sin(a) + toward.z * std::cos(a)};
+    const Vector3 dir = TurnAboutUp(toward, angle);
     const int mask = LayerMask::GetMask({"Default"});
     const Vector3 eye = centre + Vector3(0, 1, 0);
     float reach = kSpread;
@@ -256,9 +255,7 @@ game::FireBlast& BuildFire(Transform& taskRoot, int index, Vector3 at, Vector3 f
     Glow(object, *fire.wildFire);
 
     // The hero faces the fire from the side he came from.
-    Vector3 back = from - at;
-    back.y = 0;
-    back = glm::length(back) > 1e-3f ? glm::normalize(back) : Vector3(0, 0, -1);
+    const Vector3 back = FlatDirection(at, from);
     GameObject& stand = GameObject::Create("PlayerPosition", object.transform());
     const Vector3 standAt = at + back * kStandOff;
     stand.transform().SetPosition(standAt);
@@ -296,9 +293,7 @@ game::FireBlastTask& BuildFireTask(Transform& questRoot, const char* object, con
     taskObject.transform().SetPosition(centre);
     game::FireBlastTask& task = taskObject.AddComponent<game::FireBlastTask>();
     task.taskDescription = description;
-    Vector3 toward = from - centre;
-    toward.y = 0;
-    toward = glm::length(toward) > 1e-3f ? glm::normalize(toward) : Vector3(0, 0, -1);
+    const Vector3 toward = FlatDirection(centre, from);
     for (int i = 0; i < count; ++i)
     {
         const float angle = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * kSpreadAngle;

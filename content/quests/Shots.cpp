@@ -41,16 +41,24 @@ game::CameraFocus& BuildShot(Transform& parent, const char* name, Vector3 positi
     return shot;
 }
 
+Vector3 FlatDirection(Vector3 from, Vector3 to)
+{
+    Vector3 dir = to - from;
+    dir.y = 0;
+    return glm::length(dir) > 1e-3f ? glm::normalize(dir) : Vector3(0, 0, -1);
+}
+
+Vector3 TurnAboutUp(Vector3 dir, float degrees)
+{
+    const float a = glm::radians(degrees);
+    return {dir.x * std::cos(a) + dir.z * std::sin(a), 0, -dir.x * std::sin(a) + dir.z * std::cos(a)};
+}
+
 Vector3 ShotPosition(Vector3 target, Vector3 from, float distance, float height, float turnDegrees)
 {
-    Vector3 away = from - target;
-    away.y = 0;
-    away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector3(0, 0, -1);
+    const Vector3 away = FlatDirection(target, from);
     const auto stand = [&](float turnBy, float scale) {
-        const float turn = glm::radians(turnDegrees + turnBy);
-        const Vector3 turned{away.x * std::cos(turn) + away.z * std::sin(turn), 0,
-                             -away.x * std::sin(turn) + away.z * std::cos(turn)};
-        return target + (turned * distance + Vector3(0, height, 0)) * scale;
+        return target + (TurnAboutUp(away, turnDegrees + turnBy) * distance + Vector3(0, height, 0)) * scale;
     };
     const int mask = LayerMask::GetMask({"Default"});
     const auto clear = [&](const Vector3& at) {
