@@ -239,8 +239,6 @@ void UISystem::AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView&
 
     // World-space canvases follow the drawn (interpolated) poses of what they hang on and of the camera.
     const bool overlay = view.overlay;
-    const Camera* cam = view.cam;
-    if (!overlay && !cam) return;
     const Matrix4 m = overlay ? graphic.transform().LocalToWorldMatrix() : graphic.transform().RenderMatrix();
     // Glyphs stay on whole pixels when the canvas draws them at their raster size, unrotated.
     const bool snap = overlay && graphic.PixelSnap() && std::abs(m[0][0] - ppu) < 1e-3f * ppu &&
@@ -291,6 +289,8 @@ void UISystem::AppendEntries(UIDrawList& out)
         Canvas* root = e.canvas.Get();
         if (!graphic || !root || e.alpha <= 0.001f) continue;
         if (view.root != root) view = ViewOf(*root, cameras);
+        // A world-space canvas with no camera to project it draws nothing: build no mesh for it.
+        if (!view.overlay && !view.cam) continue;
         AppendGraphic(e, *graphic, view, out);
     }
 }
