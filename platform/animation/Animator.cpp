@@ -94,9 +94,10 @@ Animator::ParameterValue Animator::DefaultValue(const AnimatorControllerParamete
 void Animator::WarnParameter(std::string_view name) const
 {
     // Looked up before inserting: a bad name asked for every frame costs no allocation.
-    if (m_warned.find(name) == m_warned.end() && m_warned.emplace(name).second)
-        Log::Warning("Animator on '" + gameObject().Name() + "': parameter '" + std::string(name) +
-                     "' does not exist or has another type");
+    if (m_warned.contains(name)) return;
+    m_warned.emplace(name);
+    Log::Warning("Animator on '" + gameObject().Name() + "': parameter '" + std::string(name) +
+                 "' does not exist or has another type");
 }
 
 int Animator::ParameterIndex(std::string_view name) const
