@@ -71,7 +71,7 @@ void RectTransform::PlaceIn(const Rect& pr)
     if (want != lp) t.SetLocalPosition(want);
     m_writtenLocal = want;
     m_writtenRef = ref;
-    if (!sameParent || m_writtenParent.object != parent) m_writtenParent = Identity(parent);
+    m_writtenParent = Identity(parent);
     m_synced = true;
 }
 
