@@ -126,8 +126,9 @@ void DeviceInput::EndFrame()
     for (KeyCode k : want) Input::Feed(InputEvent::Key(k, true));
     m_down = std::move(want);
 
+    if (m_turn == 0) return;
     const InputBinding* look = Input::Bindings().Find("Mouse X");
-    if (m_turn == 0 || !look) return;
+    if (!look) return;
     if (!look->mouseAxis || *look->mouseAxis == MouseAxis::ScrollWheel || look->mouseSensitivity <= 0)
     {
         Diagnostics::ErrorOnce("autoplay: the mouse does not turn the camera (Mouse X has no mouse axis)");
