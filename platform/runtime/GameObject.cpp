@@ -67,7 +67,9 @@ void GameObject::SetLayer(int layer)
         Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
+    if (layer == m_layer) return;
     m_layer = layer;
+    ++s_layerChanges;
 }
 
 Scene GameObject::GetScene() const { return Scene(m_scene ? m_scene->handle : 0); }

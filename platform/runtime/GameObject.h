@@ -4,6 +4,7 @@
 #include "platform/runtime/Transform.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ public:
     /// [Limit: 0-31]
     int Layer() const { return m_layer; }
     void SetLayer(int layer);
+    /// Grows with every layer change of any object: whoever keeps layers tells from it when to look again.
+    static uint64_t LayerChanges() { return s_layerChanges; }
     std::string ToString() const override { return m_name + " (GameObject)"; }
     /// True from the moment its destruction began.
     bool Destroying() const { return m_destroying; }
@@ -179,6 +182,7 @@ private:
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
+    static inline uint64_t s_layerChanges = 0;
     bool m_activeSelf = true;
     bool m_destroying = false;
     bool m_pendingWake = false; // built but not yet woken

@@ -7,6 +7,7 @@
 #include "platform/runtime/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -311,6 +312,7 @@ void World::Add(ColliderState& c)
     c.world = this;
     c.owner.transform().AddWatcher(c);
     c.layer = c.owner.gameObject().Layer();
+    c.trigger = c.owner.IsTrigger();
     c.synced = c.owner.transform().LocalToWorldMatrix();
     const Vector3 scale = Decompose(c.synced).scale;
     if (c.shapeDirty || !SameScale(c.shapeScale, scale)) BuildShape(c, scale);
@@ -324,7 +326,7 @@ void World::Remove(ColliderState& c, bool notify)
     c.registered = false;
     c.owner.transform().RemoveWatcher(c);
     c.world = nullptr;
-    if (c.queued) std::erase(m_movedColliders, &c);
+    if (c.queued) std::erase(m_movedColliders[MovedList(c)], &c);
     c.queued = false;
     m_colliders[c.index] = m_colliders.back();
     m_colliders[c.index]->index = c.index;
@@ -391,6 +393,14 @@ void World::Rebuild(ColliderState& c)
     BodyState* body = c.body;
     const bool wasShape = c.shapesBody;
     Detach(c);
+    if (c.trigger != c.owner.IsTrigger() && c.queued)
+    {
+        std::erase(m_movedColliders[MovedList(c)], &c);
+        c.trigger = !c.trigger;
+        m_movedColliders[MovedList(c)].push_back(&c);
+        m_movedLists |= 1ull << MovedList(c);
+    }
+    c.trigger = c.owner.IsTrigger();
     c.synced = c.owner.transform().LocalToWorldMatrix();
     BuildShape(c, Decompose(c.synced).scale);
     Attach(c, body);
@@ -575,7 +585,8 @@ void World::Moved(ColliderState& c)
 {
     if (c.queued) return;
     c.queued = true;
-    m_movedColliders.push_back(&c);
+    m_movedColliders[MovedList(c)].push_back(&c);
+    m_movedLists |= 1ull << MovedList(c);
 }
 
 void World::Moved(BodyState& b)
@@ -585,7 +596,7 @@ void World::Moved(BodyState& b)
     m_movedBodies.push_back(&b);
 }
 
-void World::EnsureSynced()
+void World::EnsureSynced(int mask, bool triggers)
 {
     // Syncing reads transforms and never moves one, so the lists do not grow meanwhile.
     for (BodyState* b : m_movedBodies)
@@ -594,12 +605,26 @@ void World::EnsureSynced()
         SyncBody(*b);
     }
     m_movedBodies.clear();
-    for (ColliderState* c : m_movedColliders)
+    // Colliders wait by the layer they had at the last step; once any object changed layer since,
+    // a collider may wait under its old one, so everything is synced.
+    uint64_t lists = ~0ull;
+    if (m_layersSeen == GameObject::LayerChanges())
     {
-        c->queued = false;
-        SyncCollider(*c);
+        lists = 0;
+        for (uint32_t layers = static_cast<uint32_t>(mask); layers; layers &= layers - 1)
+            lists |= (triggers ? 3ull : 1ull) << (2 * std::countr_zero(layers));
     }
-    m_movedColliders.clear();
+    for (uint64_t due = m_movedLists & lists; due; due &= due - 1)
+    {
+        std::vector<ColliderState*>& list = m_movedColliders[static_cast<size_t>(std::countr_zero(due))];
+        for (ColliderState* c : list)
+        {
+            c->queued = false;
+            SyncCollider(*c);
+        }
+        list.clear();
+    }
+    m_movedLists &= ~lists;
 }
 
 void World::SyncBody(BodyState& b)
@@ -640,6 +665,8 @@ void World::SyncCollider(ColliderState& c)
 void World::SyncLayers()
 {
     // Queries read layers live; only the step's pairs need the colliders to re-enter the world.
+    if (m_layersSeen == GameObject::LayerChanges()) return;
+    m_layersSeen = GameObject::LayerChanges();
     for (ColliderState* c : m_colliders)
     {
         const int layer = c->owner.gameObject().Layer();
@@ -852,7 +879,7 @@ bool World::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit*
 {
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
-    EnsureSynced();
+    EnsureSynced(mask, HitsTriggers(q));
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
@@ -871,7 +898,7 @@ int World::RaycastEach(std::span<const Vector3> origins, const Vector3& directio
     for (RaycastHit& h : hits) h = {};
     const float len = glm::length(direction);
     if (origins.empty() || !(len > 1e-8f) || !(maxDistance > 0)) return 0;
-    EnsureSynced();
+    EnsureSynced(mask, HitsTriggers(q));
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     btVector3 lo = ToBt(origins[0]), hi = lo;
@@ -919,7 +946,7 @@ std::vector<RaycastHit> World::RaycastAll(const Vector3& origin, const Vector3& 
 {
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return {};
-    EnsureSynced();
+    EnsureSynced(mask, HitsTriggers(q));
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
@@ -944,7 +971,7 @@ bool World::SphereCast(const Vector3& origin, float radius, const Vector3& direc
     if (!(radius > 0)) return Raycast(origin, direction, &hit, maxDistance, mask, q);
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
-    EnsureSynced();
+    EnsureSynced(mask, HitsTriggers(q));
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -961,7 +988,7 @@ bool World::SphereCast(const Vector3& origin, float radius, const Vector3& direc
 std::vector<Collider*> World::Overlap(const btConvexShape& shape, const btTransform& pose, int mask,
                                       QueryTriggerInteraction q)
 {
-    EnsureSynced();
+    EnsureSynced(mask, HitsTriggers(q));
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(pose);

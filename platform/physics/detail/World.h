@@ -66,6 +66,7 @@ struct ColliderState final : TransformWatcher
     Collider& owner;
     World* world = nullptr; // while registered
     bool queued = false;    // waiting in the world's list of moved colliders
+    bool trigger = false;   // as registered or last rebuilt: with `layer`, which list of moved colliders it waits in
     std::unique_ptr<Shape> shape; // nullptr when there is nothing to build (an empty mesh)
     Vector3 shapeScale{0};        // world scale the shape was built for
     bool shapeDirty = true;
@@ -177,8 +178,11 @@ private:
 
     /// Whether two colliders get a broadphase pair (contacts or trigger overlap).
     bool ShouldPair(const ColliderState* a, const ColliderState* b) const;
-    /// Brings the bodies and colliders whose transforms moved up to date with them.
-    void EnsureSynced();
+    /// Brings the bodies and colliders whose transforms moved up to date with them; moved colliders
+    /// a query cannot meet (outside its mask, or triggers it passes over) wait for one that can.
+    void EnsureSynced(int mask = -1, bool triggers = true);
+    /// Index into m_movedColliders: one list per layer, solid and trigger.
+    static size_t MovedList(const ColliderState& c) { return static_cast<size_t>(c.layer) * 2 + c.trigger; }
     void SyncCollider(ColliderState& c);
     /// Re-enters colliders whose object changed layer, so the pair filter sees it.
     void SyncLayers();
@@ -213,9 +217,14 @@ private:
     std::vector<Pair> m_touching; // scratch: trigger pairs touching after this step
     std::vector<const btBroadphaseProxy*> m_gathered; // scratch: what a batch of rays may meet
     std::vector<char> m_awake;    // scratch: which bodies were awake before this step
-    std::vector<ColliderState*> m_movedColliders;
+    /// Moved colliders by layer and trigger flag: a crowd's feet and hurt boxes move every frame, and
+    /// the ground and sight rays never look at them. A bit per non-empty list.
+    std::array<std::vector<ColliderState*>, 64> m_movedColliders;
+    uint64_t m_movedLists = 0;
     std::vector<BodyState*> m_movedBodies;
     bool m_pairsStale = false;
+    /// GameObject::LayerChanges() when the colliders' layers were last compared.
+    uint64_t m_layersSeen = ~0ull;
     bool m_shuttingDown = false;
 
     std::array<uint32_t, 32> m_layerMatrix;

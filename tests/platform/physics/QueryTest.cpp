@@ -369,6 +369,36 @@ TEST(QueryTest, QueriesSeeStaticCollidersMovedByHandAtOnce)
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 1}, 0.1f).empty());
 }
 
+// Queries that pass over triggers leave moved triggers waiting; whoever looks at them later, or a
+// trigger made solid meanwhile, must still find them where they are now.
+TEST(QueryTest, TriggersMovedBehindQueriesThatSkipThemAreFoundWhereTheyAre)
+{
+    World world;
+    world.LoadScene("s", [] { MakeBox("Gate", {0, 0, 0}, {1, 1, 1}, 0, true); });
+    Collider& gate = *GameObject::Find("Gate")->GetComponent<Collider>();
+    RaycastHit hit;
+    const Vector3 above{0, 20, 0}, down{0, -1, 0};
+
+    gate.transform().SetPosition({0, 10, 0});
+    EXPECT_FALSE(Physics::Raycast(above, down, hit, 100, AllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(above, down, hit, 100, AllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_NEAR(hit.point.y, 10.5f, 1e-4f);
+
+    gate.transform().SetPosition({0, 5, 0});
+    EXPECT_FALSE(Physics::Raycast(above, down, hit, 100, AllLayers, QueryTriggerInteraction::Ignore));
+    gate.SetIsTrigger(false);
+    gate.transform().SetPosition({0, 3, 0});
+    ASSERT_TRUE(Physics::Raycast(above, down, hit, 100, AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
+
+    gate.SetIsTrigger(true);
+    gate.transform().SetPosition({0, 7, 0});
+    EXPECT_FALSE(Physics::Raycast(above, down, hit, 100, AllLayers, QueryTriggerInteraction::Ignore));
+    world.RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast(above, down, hit, 100, AllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_NEAR(hit.point.y, 7.5f, 1e-4f);
+}
+
 std::string BoxName(int i)
 {
     std::string name = "B";
