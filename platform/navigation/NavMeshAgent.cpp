@@ -45,7 +45,8 @@ dtCrowdAgentParams CrowdParams(float radius, float height, float acceleration, f
     p.maxSpeed = maxSpeed;
     p.collisionQueryRange = radius * 12;   // neighbours and walls considered for avoidance
     p.pathOptimizationRange = radius * 30; // how far ahead shortcuts are looked for
-    p.updateFlags = kUpdateFlags;
+    // Without speed there is no velocity to choose: sampling safe ones would find zero, slowly.
+    p.updateFlags = maxSpeed > 0 ? kUpdateFlags : kUpdateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
     p.queryFilterType = static_cast<unsigned char>(filterIndex);
     return p;
 }
