@@ -25,18 +25,19 @@ struct LayoutState
 namespace
 {
 /// Calls `fn` on each active T of `g` in component order. `first` is what GetComponent<T> found:
-/// the components before it are no T (destroying ones aside), so they need no cast.
+/// the components before it are no T or are being destroyed, and those are never active, so the
+/// walk starts at `first` without touching the components before it.
 template <class T, class F> void ForEachFrom(GameObject& g, T& first, F&& fn)
 {
-    bool reached = false;
-    for (size_t i = 0; i < g.ComponentCount(); ++i)
+    const Component* start = &first;
+    size_t i = 0;
+    while (i < g.ComponentCount() && &g.ComponentAt(i) != start)
+        ++i;
+    for (; i < g.ComponentCount(); ++i)
     {
         Component& c = g.ComponentAt(i);
-        const bool isFirst = &c == static_cast<Component*>(&first);
-        reached = reached || isFirst;
-        if (!reached && !c.Destroying()) continue;
         if (!c.IsActiveAndEnabled()) continue;
-        if (T* t = isFirst ? &first : dynamic_cast<T*>(&c)) fn(*t);
+        if (T* t = &c == start ? &first : dynamic_cast<T*>(&c)) fn(*t);
     }
 }
 } // namespace
@@ -185,7 +186,7 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
     }
 }
 
-UISystem::CanvasView UISystem::ViewOf(Canvas& root, CameraLookup& cameras)
+UISystem::CanvasView UISystem::ViewOf(Canvas& root, CameraLookup& cameras, const CanvasView& last)
 {
     CanvasView v;
     v.root = &root;
@@ -194,6 +195,15 @@ UISystem::CanvasView UISystem::ViewOf(Canvas& root, CameraLookup& cameras)
     if (v.overlay) return v;
     v.cam = cameras.For(root);
     if (!v.cam) return v;
+    // A crowd's canvases share one camera: its matrices are taken once, not once per canvas.
+    if (v.cam == last.cam)
+    {
+        v.view = last.view;
+        v.proj = last.proj;
+        v.pixels = last.pixels;
+        v.nearClip = last.nearClip;
+        return v;
+    }
     v.view = v.cam->RenderViewMatrix();
     v.proj = v.cam->ProjectionMatrix();
     v.pixels = Vector2(static_cast<float>(v.cam->PixelWidth()), static_cast<float>(v.cam->PixelHeight()));
@@ -280,7 +290,7 @@ void UISystem::AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView&
 
 void UISystem::AppendEntries(UIDrawList& out)
 {
-    // Entries come grouped by root canvas: its camera's matrices are taken once per group.
+    // Entries come grouped by root canvas: its view is taken once per group.
     CameraLookup cameras;
     CanvasView view;
     for (const Entry& e : m_entries)
@@ -288,7 +298,7 @@ void UISystem::AppendEntries(UIDrawList& out)
         Graphic* graphic = e.graphic.Get();
         Canvas* root = e.canvas.Get();
         if (!graphic || !root || e.alpha <= 0.001f) continue;
-        if (view.root != root) view = ViewOf(*root, cameras);
+        if (view.root != root) view = ViewOf(*root, cameras, view);
         // A world-space canvas with no camera to project it draws nothing: build no mesh for it.
         if (!view.overlay && !view.cam) continue;
         AppendGraphic(e, *graphic, view, out);

@@ -85,7 +85,8 @@ private:
         Vector2 pixels{0};
         float nearClip = 0;
     };
-    static CanvasView ViewOf(Canvas& root, CameraLookup& cameras);
+    /// `last`: the view taken before, whose camera matrices are reused when the camera is the same.
+    static CanvasView ViewOf(Canvas& root, CameraLookup& cameras, const CanvasView& last);
     void AppendEntries(UIDrawList& out);
     void AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView& view, UIDrawList& out);
 
