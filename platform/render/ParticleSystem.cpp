@@ -1,6 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/render/detail/ParticleLists.h"
 #include "platform/render/detail/SceneLists.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace platform
@@ -18,10 +21,35 @@ namespace
 // Each system draws from its own generator so effects never disturb the game's random stream.
 std::atomic<uint32_t> g_nextSeed{20240611u};
 
+// A float sum rounds by at most half an ulp (2^-24 of the sum); aging allows for four times that.
+constexpr double kAgeRounding = 1.0 / (1 << 22);
+
 std::vector<ParticleSystem*> Targets(ParticleSystem& self, bool withChildren)
 {
     if (!withChildren) return {&self};
     return self.GetComponentsInChildren<ParticleSystem>(false);
+}
+
+bool SameBits(const Vector3& a, const Vector3& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The signs of a zero fall (gravity times the step), or -1 when it is not zero.
+int RestSigns(const Vector3& fall)
+{
+    if (fall != Vector3(0)) return -1;
+    return int(std::signbit(fall.x)) | int(std::signbit(fall.y)) << 1 | int(std::signbit(fall.z)) << 2;
+}
+
+// A particle without velocity, under a zero fall, can only see a step flip the sign of a zero. If
+// this one flips none, no later one with the same signed zero fall will: the step length and the
+// drag only scale zeros by non-negative factors.
+bool Settled(const ParticleSystem::Particle& p, const Vector3& fall, float keep, float dt)
+{
+    if (p.velocity != Vector3(0)) return false;
+    const Vector3 v = (p.velocity + fall) * keep;
+    return SameBits(v, p.velocity) && SameBits(p.position + v * dt, p.position);
 }
 } // namespace
 
@@ -44,6 +72,7 @@ void ParticleSystem::Play(bool withChildren)
         ps->m_loopTime = 0;
         ps->m_rateCarry = 0;
         ps->m_delayLeft = ps->startDelay;
+        ps->Wake();
     }
 }
 
@@ -54,14 +83,29 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior)
         if (ps->m_playing) ps->m_finishing = true;
         ps->m_playing = false;
         ps->m_emitting = false;
-        if (behavior == StopBehavior::StopEmittingAndClear) ps->m_particles.clear();
+        if (behavior == StopBehavior::StopEmittingAndClear) ps->ClearParticles();
     }
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
     for (ParticleSystem* ps : Targets(*this, withChildren))
-        ps->m_particles.clear();
+        ps->ClearParticles();
+}
+
+void ParticleSystem::ClearParticles()
+{
+    m_particles.clear();
+    m_ages.clear();
+    m_moving.clear();
+    m_movingCount = 0;
+    m_quiet = std::numeric_limits<double>::infinity();
+    m_maxLifetime = 0;
+}
+
+void ParticleSystem::Wake()
+{
+    if (m_listed && !m_busy) Renderer::Get().Lists().particles.Wake(*this);
 }
 
 void ParticleSystem::Emit(int count)
@@ -85,21 +129,14 @@ bool ParticleSystem::IsAlive(bool withChildren) const
     return false;
 }
 
-void ParticleSystem::Simulate(float dt)
+bool ParticleSystem::Simulate(float dt)
 {
     dt = std::max(0.0f, dt);
-    Vector3 gravity(0, -9.81f * gravityModifier, 0);
-    if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().Rotation()) * gravity;
-    const float keep = drag > 0 ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;
-    std::erase_if(m_particles,
-                  [&](Particle& p)
-                  {
-                      p.age += dt;
-                      if (p.age >= p.lifetime) return true;
-                      p.velocity = (p.velocity + gravity * dt) * keep;
-                      p.position += p.velocity * dt;
-                      return false;
-                  });
+    if (!m_particles.empty())
+    {
+        Age(dt);
+        Move(dt);
+    }
 
     if (m_playing && m_emitting && dt > 0)
     {
@@ -130,6 +167,71 @@ void ParticleSystem::Simulate(float dt)
         }
     }
     if (m_finishing && m_particles.empty()) Finish();
+    return Busy();
+}
+
+void ParticleSystem::Age(float dt)
+{
+    for (float& age : m_ages)
+        age += dt;
+    // Until the allowance for this aging runs out no particle can have reached its lifetime.
+    m_quiet -= static_cast<double>(dt) + (static_cast<double>(m_maxLifetime) + dt) * kAgeRounding;
+    if (!(m_quiet >= 0)) Expire();
+}
+
+void ParticleSystem::Expire()
+{
+    size_t kept = 0;
+    m_quiet = std::numeric_limits<double>::infinity();
+    m_maxLifetime = 0;
+    m_movingCount = 0;
+    for (size_t i = 0; i < m_particles.size(); ++i)
+    {
+        const float lifetime = m_particles[i].lifetime;
+        if (m_ages[i] >= lifetime) continue;
+        m_quiet = std::min(m_quiet, static_cast<double>(lifetime) - m_ages[i]);
+        m_maxLifetime = std::max(m_maxLifetime, lifetime);
+        if (kept != i)
+        {
+            m_particles[kept] = m_particles[i];
+            m_ages[kept] = m_ages[i];
+            m_moving[kept] = m_moving[i];
+        }
+        m_movingCount += m_moving[kept];
+        ++kept;
+    }
+    m_particles.resize(kept);
+    m_ages.resize(kept);
+    m_moving.resize(kept);
+}
+
+void ParticleSystem::Move(float dt)
+{
+    Vector3 gravity(0, -9.81f * gravityModifier, 0);
+    if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().Rotation()) * gravity;
+    const float keep = drag > 0 ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;
+    const Vector3 fall = gravity * dt;
+    const int signs = RestSigns(fall);
+    if (signs != m_restSigns)
+    {
+        // Whatever rested did so under another fall: it moves again until it settles anew.
+        std::fill(m_moving.begin(), m_moving.end(), uint8_t{1});
+        m_movingCount = m_moving.size();
+        m_restSigns = signs;
+    }
+    if (m_movingCount == 0) return;
+    for (size_t i = 0; i < m_particles.size(); ++i)
+    {
+        if (!m_moving[i]) continue;
+        Particle& p = m_particles[i];
+        p.velocity = (p.velocity + fall) * keep;
+        p.position += p.velocity * dt;
+        if (signs >= 0 && Settled(p, fall, keep, dt))
+        {
+            m_moving[i] = 0;
+            --m_movingCount;
+        }
+    }
 }
 
 void ParticleSystem::EmitSegment(float from, float to)
@@ -212,6 +314,12 @@ void ParticleSystem::Spawn(const EmitParams* params)
                         a.a + (b.a - a.a) * t};
     }
     m_particles.push_back(p);
+    m_ages.push_back(0);
+    m_moving.push_back(1);
+    ++m_movingCount;
+    m_quiet = std::min(m_quiet, static_cast<double>(p.lifetime));
+    m_maxLifetime = std::max(m_maxLifetime, p.lifetime);
+    Wake();
 }
 
 void ParticleSystem::Finish()
@@ -226,14 +334,15 @@ void ParticleSystem::Finish()
 
 void ParticleSystem::OnEnable()
 {
-    Renderer::Get().Lists().particles.Add(this);
+    Renderer::Get().Lists().particles.Add(*this);
     if (playOnAwake) Play(false);
+    if (Busy()) Wake(); // particles emitted while it was off
 }
 
 void ParticleSystem::OnDisable()
 {
-    Renderer::Get().Lists().particles.Remove(this);
-    m_particles.clear();
+    Renderer::Get().Lists().particles.Remove(*this);
+    ClearParticles();
     m_playing = m_emitting = m_finishing = false;
 }
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/runtime/Math.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -12,6 +13,11 @@
 
 namespace platform
 {
+namespace detail
+{
+class ParticleLists;
+} // namespace detail
+
 /// Simulated once per frame (headless too) after LateUpdate, with the frame's game time (or unscaled
 /// time when `useUnscaledTime`). Emitted particles keep moving whether or not the system plays; Play and
 /// Stop only start and stop emission. Deactivating the object clears it; activating it plays it again
@@ -95,7 +101,6 @@ public:
         float startSize = 1;
         Color startColor = Color::White();
         float lifetime = 1;
-        float age = 0;
     };
 
     /// Overrides for Emit; unset values come from the system's settings and shape.
@@ -184,20 +189,45 @@ public:
     /// Seconds into the current loop.
     float Time() const { return m_loopTime; }
     const std::vector<Particle>& Particles() const { return m_particles; }
+    /// Seconds each particle has lived, in the order of `Particles`. [Units: s]
+    const std::vector<float>& Ages() const { return m_ages; }
 
-    /// One step of the simulation; the renderer calls it once per frame for every active system.
-    void Simulate(float dt);
+    /// One step of the simulation; the renderer calls it once per frame for every busy system.
+    /// Returns whether the system is still busy (particles alive, playing, or its stop action due):
+    /// an idle one is stepped again only once it plays or emits.
+    bool Simulate(float dt);
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class detail::ParticleLists;
+
     void Spawn(const EmitParams* params);
     void EmitSegment(float from, float to);
     float Pick(const Range& r);
     void Finish();
+    bool Busy() const { return m_playing || m_finishing || !m_particles.empty(); }
+    /// Onto the renderer's busy list, when active.
+    void Wake();
+    void Age(float dt);
+    /// Drops the particles whose age reached their lifetime.
+    void Expire();
+    void Move(float dt);
+    void ClearParticles();
 
+    // Ages apart from the rest, so a frame's aging touches four bytes a particle.
     std::vector<Particle> m_particles;
+    std::vector<float> m_ages;
+    // Per particle: still integrated. A particle at rest (no velocity, no fall this frame) stays bit
+    // for bit where it is under any step whose fall has the same signed zeros, so it is skipped.
+    std::vector<uint8_t> m_moving;
+    size_t m_movingCount = 0;
+    // Signs of the zero fall the resting particles settled under; -1: nothing rests.
+    int m_restSigns = -1;
+    // Aging that surely expires nothing (rounding allowed for); below zero, expiries are looked for.
+    double m_quiet = std::numeric_limits<double>::infinity();
+    float m_maxLifetime = 0;
     bool m_playing = false;
     bool m_emitting = false;
     bool m_finishing = false; // emission ended; the stop action waits for the last particle
@@ -205,5 +235,8 @@ private:
     float m_loopTime = 0;
     float m_rateCarry = 0;
     std::minstd_rand m_random;
+    // Kept by detail::ParticleLists.
+    uint64_t m_listOrder = 0;
+    bool m_listed = false, m_busy = false;
 };
 } // namespace platform

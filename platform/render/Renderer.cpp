@@ -93,15 +93,10 @@ size_t Renderer::DebugLineCount() const
 
 void Renderer::OnPostLateUpdate()
 {
-    // A stop action may deactivate or destroy systems while we walk them.
-    std::vector<Ref<ParticleSystem>> systems(m_lists->particles.Items().begin(),
-                                             m_lists->particles.Items().end());
-    for (const Ref<ParticleSystem>& ref : systems)
-    {
-        ParticleSystem* ps = ref.Get();
-        if (!ps || !ps->IsActiveAndEnabled()) continue;
-        ps->Simulate(ps->useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-    }
+    // Only the busy systems; a stop action may switch systems off or on meanwhile (see Walk).
+    m_lists->particles.Walk(
+        [](ParticleSystem& ps)
+        { return ps.Simulate(ps.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); });
 }
 
 const DrawList& Renderer::BuildDrawList()

@@ -301,9 +301,9 @@ void DrawListBuilder::BuildCamera(const Camera& cam, const Light* light, const S
 void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists, CameraView& out)
 {
     std::vector<std::pair<const ParticleSystem*, float>> systems;
-    for (const ParticleSystem* ps : lists.particles.Items())
-        if (ps->ParticleCount() > 0 && InMask(cam.CullingMask(), *ps))
-            systems.emplace_back(ps, glm::length(ps->transform().Position() - out.position));
+    for (const ParticleLists::Entry& e : lists.particles.Busy()) // the systems with particles are busy
+        if (e.system->ParticleCount() > 0 && InMask(cam.CullingMask(), *e.system))
+            systems.emplace_back(e.system, glm::length(e.system->transform().Position() - out.position));
     if (systems.empty()) return;
     std::stable_sort(systems.begin(), systems.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -322,6 +322,7 @@ void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists,
         const Quaternion systemRot = glm::quat_cast(glm::mat3(
             glm::normalize(Vector3(m[0])), glm::normalize(Vector3(m[1])), glm::normalize(Vector3(m[2]))));
         const auto& particles = ps->Particles();
+        const auto& ages = ps->Ages();
         world.resize(particles.size());
         for (size_t i = 0; i < particles.size(); ++i)
             world[i] = local ? Vector3(m * Vector4(particles[i].position, 1)) : particles[i].position;
@@ -339,7 +340,7 @@ void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists,
         for (uint32_t i : order)
         {
             const ParticleSystem::Particle& p = particles[i];
-            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            const float t = std::clamp(ages[i] / p.lifetime, 0.0f, 1.0f);
             const float half = 0.5f * p.startSize * (1.0f + (ps->endSize - 1.0f) * t) * scale;
             const Color& e = ps->endColor;
             const Color c{p.startColor.r * (1 + (e.r - 1) * t), p.startColor.g * (1 + (e.g - 1) * t),

@@ -1,5 +1,7 @@
 #pragma once
 // The renderer's lists of active drawable components, kept by their OnEnable and OnDisable.
+#include "platform/render/detail/ParticleLists.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -8,7 +10,6 @@ namespace platform
 class MeshRenderer;
 class Camera;
 class Light;
-class ParticleSystem;
 class DecalProjector;
 } // namespace platform
 
@@ -35,7 +36,7 @@ struct SceneLists
     Registry<MeshRenderer> renderers;
     Registry<Camera> cameras;
     Registry<Light> lights;
-    Registry<ParticleSystem> particles;
+    ParticleLists particles;
     Registry<DecalProjector> decals;
 };
 } // namespace platform::detail
