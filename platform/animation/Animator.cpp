@@ -8,10 +8,100 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 
 namespace platform
 {
 using ParamType = AnimatorControllerParameterType;
+
+struct Animator::Transition
+{
+    const AnimatorStateTransition* source;
+    int destination;
+    uint32_t firstCondition, conditionCount;
+    bool operator==(const Transition&) const = default;
+};
+
+struct Animator::StateProgram
+{
+    uint32_t firstTransition = 0, transitionCount = 0;
+    int speedParameter = -1;    // -1: none
+    int treeX = -1, treeY = -1; // blend tree parameters, -1: none
+    bool hasBehaviours = false;
+    bool operator==(const StateProgram&) const = default;
+};
+
+struct Animator::LayerProgram
+{
+    std::vector<StateProgram> states;
+    uint32_t firstAny = 0, anyCount = 0;
+    bool operator==(const LayerProgram&) const = default;
+};
+
+struct Animator::Program
+{
+    struct Condition
+    {
+        AnimatorConditionMode mode;
+        int parameter;
+        ParamType type;
+        float threshold;
+        bool operator==(const Condition&) const = default;
+    };
+    std::vector<LayerProgram> layers;
+    std::vector<Transition> transitions;
+    std::vector<Condition> conditions;
+    bool operator==(const Program&) const = default;
+
+    std::span<const Transition> Of(const StateProgram& s) const
+    {
+        return {transitions.data() + s.firstTransition, s.transitionCount};
+    }
+    std::span<const Transition> AnyOf(const LayerProgram& l) const
+    {
+        return {transitions.data() + l.firstAny, l.anyCount};
+    }
+    std::span<const Condition> Of(const Transition& t) const
+    {
+        return {conditions.data() + t.firstCondition, t.conditionCount};
+    }
+};
+
+namespace
+{
+/// Scratch poses of one update, shared by every animator: a crowd's updates then reuse the
+/// same few cache lines. Main thread only, and no callback runs while they are in use.
+struct Scratch
+{
+    Pose child, fadeTarget, result;
+};
+Scratch& SharedScratch()
+{
+    static Scratch s;
+    return s;
+}
+
+/// Parameter names already looked up, keyed by controller and by where their text lives: game
+/// code passes the same name constants every frame, for every character.
+struct KnownName
+{
+    const char* data = nullptr;
+    size_t size = 0;
+    int index = -1;
+};
+constexpr size_t kKnownNames = 256;
+std::array<KnownName, kKnownNames>& KnownNames()
+{
+    static std::array<KnownName, kKnownNames> names{};
+    return names;
+}
+KnownName& KnownNameSlot(const AnimatorController* controller, std::string_view name)
+{
+    const auto key =
+        reinterpret_cast<uintptr_t>(name.data()) ^ (reinterpret_cast<uintptr_t>(controller) >> 4) ^ name.size();
+    return KnownNames()[(key * 0x9E3779B97F4A7C15ull) >> 56];
+}
+} // namespace
 
 Animator::Animator(std::shared_ptr<AnimatorController> controller, std::shared_ptr<const Avatar> avatar)
     : m_avatar(std::move(avatar))
@@ -59,7 +149,7 @@ void Animator::SetAvatar(std::shared_ptr<const Avatar> avatar)
 void Animator::Rebind()
 {
     m_bound = false;
-    for (auto& b : m_bones) b.Reset();
+    for (BoundBone& b : m_bones) b.transform.Reset();
     if (!m_avatar) return;
     for (int i = 0; i < kHumanBoneCount; ++i)
     {
@@ -71,8 +161,7 @@ void Animator::Rebind()
             return found == nullptr;
         });
         if (!found) continue;
-        m_bones[i].Reset(found);
-        m_restRotations[i] = found->LocalRotation();
+        m_bones[i] = {Ref<Transform>(found), found->LocalRotation()};
         if (i == BoneIndex(HumanBodyBones::Hips)) m_restHipsPosition = found->LocalPosition();
         m_bound = true;
     }
@@ -81,7 +170,7 @@ void Animator::Rebind()
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const
 {
     if (bone == HumanBodyBones::LastBone) return nullptr;
-    return m_bones[BoneIndex(bone)].Get();
+    return m_bones[BoneIndex(bone)].transform.Get();
 }
 
 // --- Parameters ---
@@ -104,20 +193,20 @@ int Animator::ParameterIndex(std::string_view name) const
 {
     if (!m_controller) return -1;
     const auto& params = m_controller->Parameters();
-    for (size_t k = 0; k < m_knownNameCount; ++k)
+    KnownName& known = KnownNameSlot(m_controller.get(), name);
+    int i = known.index;
+    // The text is compared too: the same address may hold another name by now, and another
+    // controller may share the slot. Names are unique, so a match is the right index.
+    if (known.data != name.data() || known.size != name.size() || static_cast<size_t>(i) >= params.size() ||
+        params[static_cast<size_t>(i)].name != name)
     {
-        const KnownName& n = m_knownNames[k];
-        // The text is compared too: the same address may hold another name by now.
-        if (n.data == name.data() && n.size == name.size() && params[static_cast<size_t>(n.index)].name == name)
-            return n.index;
+        i = m_controller->ParameterIndex(name);
+        if (i < 0) return i;
+        known = {name.data(), name.size(), i};
     }
-    const int i = m_controller->ParameterIndex(name);
-    if (i < 0) return i;
-    m_knownNames[m_nextKnownName] = {name.data(), name.size(), i};
-    m_nextKnownName = (m_nextKnownName + 1) % kKnownNames;
-    m_knownNameCount = std::min(m_knownNameCount + 1, kKnownNames);
     // Parameters added to the controller after this animator started begin at their defaults.
-    while (m_params.size() < params.size()) m_params.push_back(DefaultValue(params[m_params.size()]));
+    if (static_cast<size_t>(i) >= m_params.size())
+        while (m_params.size() < params.size()) m_params.push_back(DefaultValue(params[m_params.size()]));
     return i;
 }
 
@@ -202,29 +291,6 @@ void Animator::ResetTrigger(std::string_view name)
 
 // --- Building the run-time copy of a controller ---
 
-Animator::ResolvedTransition Animator::ResolveTransition(const AnimatorControllerLayer& layer,
-                                                         const AnimatorStateTransition& t) const
-{
-    ResolvedTransition r{&t, layer.StateIndex(t.destination), {}};
-    if (r.destination < 0)
-        Log::Error("Animator controller '" + m_controller->Name() + "': transition to unknown state '" +
-                   t.destination + "' on layer '" + layer.name + "'");
-    for (const AnimatorCondition& c : t.conditions)
-    {
-        const int p = m_controller->ParameterIndex(c.parameter);
-        if (p < 0)
-        {
-            Log::Error("Animator controller '" + m_controller->Name() + "': transition to '" + t.destination +
-                       "' tests unknown parameter '" + c.parameter + "'");
-            r.destination = -1;
-        }
-        r.conditions.push_back(
-            {c.mode, p, p >= 0 ? m_controller->Parameters()[static_cast<size_t>(p)].type : ParamType::Float,
-             c.threshold});
-    }
-    return r;
-}
-
 int Animator::FloatParameter(const std::string& name, const std::string& state) const
 {
     const int i = m_controller->ParameterIndex(name);
@@ -234,36 +300,86 @@ int Animator::FloatParameter(const std::string& name, const std::string& state) 
     return -1;
 }
 
+std::shared_ptr<const Animator::Program> Animator::Compile() const
+{
+    Program program;
+    const auto resolve = [&](const AnimatorControllerLayer& layer, const AnimatorStateTransition& t) {
+        Transition r{&t, layer.StateIndex(t.destination), static_cast<uint32_t>(program.conditions.size()),
+                     static_cast<uint32_t>(t.conditions.size())};
+        if (r.destination < 0)
+            Log::Error("Animator controller '" + m_controller->Name() + "': transition to unknown state '" +
+                       t.destination + "' on layer '" + layer.name + "'");
+        for (const AnimatorCondition& c : t.conditions)
+        {
+            const int p = m_controller->ParameterIndex(c.parameter);
+            if (p < 0)
+            {
+                Log::Error("Animator controller '" + m_controller->Name() + "': transition to '" + t.destination +
+                           "' tests unknown parameter '" + c.parameter + "'");
+                r.destination = -1;
+            }
+            program.conditions.push_back(
+                {c.mode, p, p >= 0 ? m_controller->Parameters()[static_cast<size_t>(p)].type : ParamType::Float,
+                 c.threshold});
+        }
+        program.transitions.push_back(r);
+    };
+    for (const AnimatorControllerLayer& asset : m_controller->Layers())
+    {
+        LayerProgram& l = program.layers.emplace_back();
+        for (const AnimatorState& s : asset.States())
+        {
+            StateProgram& sp = l.states.emplace_back();
+            sp.firstTransition = static_cast<uint32_t>(program.transitions.size());
+            for (const auto& t : s.transitions) resolve(asset, t);
+            sp.transitionCount = static_cast<uint32_t>(program.transitions.size()) - sp.firstTransition;
+            sp.speedParameter = s.speedParameter.empty() ? -1 : FloatParameter(s.speedParameter, s.name);
+            if (const BlendTree* tree = s.motion.Tree())
+            {
+                sp.treeX = FloatParameter(tree->ParameterX(), s.name);
+                if (!tree->ParameterY().empty()) sp.treeY = FloatParameter(tree->ParameterY(), s.name);
+            }
+            sp.hasBehaviours = s.BehaviourCount() > 0;
+        }
+        l.firstAny = static_cast<uint32_t>(program.transitions.size());
+        for (const auto& t : asset.AnyStateTransitions()) resolve(asset, t);
+        l.anyCount = static_cast<uint32_t>(program.transitions.size()) - l.firstAny;
+    }
+
+    // Animators of one controller share one copy; a controller changed since gets its own.
+    static std::vector<std::weak_ptr<const Program>> shared;
+    std::erase_if(shared, [](const std::weak_ptr<const Program>& w) { return w.expired(); });
+    for (const std::weak_ptr<const Program>& w : shared)
+        if (std::shared_ptr<const Program> p = w.lock(); *p == program) return p;
+    auto made = std::make_shared<const Program>(std::move(program));
+    shared.push_back(made);
+    return made;
+}
+
 void Animator::Build()
 {
     m_params.clear();
     m_layers.clear();
-    m_knownNameCount = m_nextKnownName = 0;
+    m_program.reset();
     for (TreeWeightsMemo& m : m_treeWeights) m.tree = nullptr;
     m_deltaPosition = Vector3(0);
     m_deltaRotation = math::Identity();
     if (!m_controller) return;
     for (const auto& p : m_controller->Parameters()) m_params.push_back(DefaultValue(p));
+    m_program = Compile();
+    size_t layerIndex = 0;
     for (const AnimatorControllerLayer& asset : m_controller->Layers())
     {
-        Layer l;
+        Layer& l = m_layers.emplace_back();
         l.asset = &asset;
-        l.weight = m_layers.empty() ? 1.0f : math::Clamp01(asset.defaultWeight);
+        l.program = &m_program->layers[layerIndex++];
+        l.weight = m_layers.size() == 1 ? 1.0f : math::Clamp01(asset.defaultWeight);
         l.current.state = asset.DefaultStateIndex();
         for (const AnimatorState& s : asset.States())
         {
             auto& list = l.behaviours.emplace_back();
             for (size_t i = 0; i < s.BehaviourCount(); ++i) list.push_back(s.CloneBehaviour(i));
-            auto& ts = l.transitions.emplace_back();
-            for (const auto& t : s.transitions) ts.push_back(ResolveTransition(asset, t));
-            l.speedParameter.push_back(s.speedParameter.empty() ? -1 : FloatParameter(s.speedParameter, s.name));
-            const BlendTree* tree = s.motion.Tree();
-            l.treeParameters.emplace_back(tree ? FloatParameter(tree->ParameterX(), s.name) : -1,
-                                          tree && !tree->ParameterY().empty() ? FloatParameter(tree->ParameterY(), s.name)
-                                                                              : -1);
         }
-        for (const auto& t : asset.AnyStateTransitions()) l.anyState.push_back(ResolveTransition(asset, t));
-        m_layers.push_back(std::move(l));
     }
 }
 
@@ -277,8 +393,8 @@ const AnimatorState& Animator::StateOf(const Layer& layer, const StateRun& run) 
 const std::vector<float>& Animator::TreeWeights(const Layer& layer, int state) const
 {
     const BlendTree* tree = layer.asset->States()[static_cast<size_t>(state)].motion.Tree();
-    const auto [px, py] = layer.treeParameters[static_cast<size_t>(state)];
-    const float x = ParamFloat(px), y = ParamFloat(py);
+    const StateProgram& sp = layer.program->states[static_cast<size_t>(state)];
+    const float x = ParamFloat(sp.treeX), y = ParamFloat(sp.treeY);
     const uint32_t bx = std::bit_cast<uint32_t>(x), by = std::bit_cast<uint32_t>(y);
     for (const TreeWeightsMemo& m : m_treeWeights)
         if (m.tree == tree && m.x == bx && m.y == by) return m.weights;
@@ -311,7 +427,7 @@ float Animator::MotionLength(const Layer& layer, int stateIndex) const
 
 float Animator::StateSpeed(const Layer& layer, int state) const
 {
-    const int sp = layer.speedParameter[static_cast<size_t>(state)];
+    const int sp = layer.program->states[static_cast<size_t>(state)].speedParameter;
     return layer.asset->States()[static_cast<size_t>(state)].speed * (sp >= 0 ? m_params[sp].f : 1.0f);
 }
 
@@ -423,6 +539,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime)
 bool Animator::Notify(int layerIndex, const StateRun& run, Phase phase)
 {
     Layer& l = m_layers[layerIndex];
+    // Read from the shared program, so states without behaviours cost no look at this animator's lists.
+    if (!l.program->states[static_cast<size_t>(run.state)].hasBehaviours) return true;
     auto& list = l.behaviours[static_cast<size_t>(run.state)];
     if (list.empty()) return true;
     const AnimatorStateInfo info = Info(l, run);
@@ -441,7 +559,7 @@ bool Animator::Notify(int layerIndex, const StateRun& run, Phase phase)
     return true;
 }
 
-bool Animator::TransitionReady(const Layer& layer, const ResolvedTransition& t) const
+bool Animator::TransitionReady(const Layer& layer, const Transition& t) const
 {
     if (t.destination < 0) return false;
     if (t.source->hasExitTime)
@@ -457,7 +575,7 @@ bool Animator::TransitionReady(const Layer& layer, const ResolvedTransition& t) 
                                           : r.normalizedTime < e)
             return false;
     }
-    for (const ResolvedCondition& c : t.conditions)
+    for (const Program::Condition& c : m_program->Of(t))
     {
         const ParameterValue& p = m_params[static_cast<size_t>(c.parameter)];
         const float v = c.type == ParamType::Int ? static_cast<float>(p.i) : p.f;
@@ -476,9 +594,9 @@ bool Animator::TransitionReady(const Layer& layer, const ResolvedTransition& t) 
     return true;
 }
 
-void Animator::ConsumeTriggers(const ResolvedTransition& t)
+void Animator::ConsumeTriggers(const Transition& t)
 {
-    for (const ResolvedCondition& c : t.conditions)
+    for (const Program::Condition& c : m_program->Of(t))
         if (c.type == ParamType::Trigger) m_params[static_cast<size_t>(c.parameter)].b = false;
 }
 
@@ -528,20 +646,21 @@ bool Animator::StartOfUpdate(int layerIndex)
         return static_cast<bool>(self);
     }
     if (l.inTransition) return true;
-    const auto take = [&](const ResolvedTransition& t) {
+    const auto take = [&](const Transition& t) {
         ConsumeTriggers(t);
         const AnimatorStateTransition& src = *t.source;
         const float length = MotionLength(l, t.destination);
         StartFade(layerIndex, t.destination, src.hasFixedDuration ? src.duration : src.duration * length, src.offset,
                   false);
     };
-    for (const ResolvedTransition& t : l.anyState)
+    // The program outlives this loop: a controller set by a behaviour waits for the update's end.
+    for (const Transition& t : m_program->AnyOf(*l.program))
         if ((t.source->canTransitionToSelf || t.destination != l.current.state) && TransitionReady(l, t))
         {
             take(t);
             return static_cast<bool>(self);
         }
-    for (const ResolvedTransition& t : l.transitions[static_cast<size_t>(l.current.state)])
+    for (const Transition& t : m_program->Of(l.program->states[static_cast<size_t>(l.current.state)]))
         if (TransitionReady(l, t))
         {
             take(t);
@@ -576,8 +695,9 @@ void Animator::SampleRun(const Layer& layer, const StateRun& run, Pose& out)
     {
         const AnimationClip* c = t->Children()[i].clip.get();
         if (weights[i] <= 0 || !c) continue;
-        c->Sample(c->ClipTime(run.normalizedTime * c->Length()), m_child);
-        out.Accumulate(m_child, weights[i]);
+        Pose& child = SharedScratch().child;
+        c->Sample(c->ClipTime(run.normalizedTime * c->Length()), child);
+        out.Accumulate(child, weights[i]);
     }
     out.Normalize();
 }
@@ -646,6 +766,11 @@ void Animator::RunRootDelta(const Layer& layer, const StateRun& run, Vector3& po
 
 void Animator::WritePose()
 {
+    // The bone objects lie apart in memory: ask for all of them now, so the misses overlap
+    // with sampling instead of stalling the writes one after another.
+    for (const BoundBone& b : m_bones)
+        if (const Transform* bone = b.transform.Get()) __builtin_prefetch(&bone->LocalRotation());
+    Scratch& scratch = SharedScratch();
     for (Layer& l : m_layers)
     {
         if (l.current.state < 0) continue;
@@ -655,22 +780,29 @@ void Animator::WritePose()
             SampleRun(l, l.current, l.pose);
         if (l.inTransition)
         {
-            SampleRun(l, l.next, m_fadeTarget);
-            l.pose.BlendToward(m_fadeTarget, FadeWeight(l));
+            SampleRun(l, l.next, scratch.fadeTarget);
+            l.pose.BlendToward(scratch.fadeTarget, FadeWeight(l));
         }
     }
     if (m_layers.empty() || m_layers[0].current.state < 0) return;
-    m_result = m_layers[0].pose;
+    // Layers above the first that add nothing leave the first layer's pose as it is.
+    const Pose* result = &m_layers[0].pose;
     for (size_t i = 1; i < m_layers.size(); ++i)
     {
         const Layer& l = m_layers[i];
         if (l.current.state < 0 || l.weight <= 0) continue;
-        m_result.BlendToward(l.pose, l.weight, l.pose.mask & l.asset->boneMask);
+        if (result != &scratch.result)
+        {
+            scratch.result = *result;
+            result = &scratch.result;
+        }
+        scratch.result.BlendToward(l.pose, l.weight, l.pose.mask & l.asset->boneMask);
     }
     for (int i = 0; i < kHumanBoneCount; ++i)
-        if (Transform* bone = m_bones[i].Get()) bone->SetLocalRotation(m_restRotations[i] * m_result.rotations[i]);
-    if (Transform* hips = m_bones[BoneIndex(HumanBodyBones::Hips)].Get())
-        hips->SetLocalPosition(m_restHipsPosition + m_result.hipsOffset);
+        if (Transform* bone = m_bones[i].transform.Get())
+            bone->SetLocalRotation(m_bones[i].rest * result->rotations[i]);
+    if (Transform* hips = m_bones[BoneIndex(HumanBodyBones::Hips)].transform.Get())
+        hips->SetLocalPosition(m_restHipsPosition + result->hipsOffset);
 }
 
 void Animator::Advance(float deltaTime)

@@ -114,26 +114,12 @@ private:
         bool b = false;
         float velocity = 0; // damped floats
     };
-    struct ResolvedCondition
-    {
-        AnimatorConditionMode mode;
-        int parameter;
-        AnimatorControllerParameterType type;
-        float threshold;
-    };
-    /// A parameter name already looked up, keyed by where its text lives.
-    struct KnownName
-    {
-        const char* data;
-        size_t size;
-        int index;
-    };
-    struct ResolvedTransition
-    {
-        const AnimatorStateTransition* source;
-        int destination;
-        std::vector<ResolvedCondition> conditions;
-    };
+    /// The controller resolved for playing (state and parameter indices in place of names),
+    /// shared by every animator that runs the same controller.
+    struct Program;
+    struct LayerProgram;
+    struct StateProgram;
+    struct Transition;
     struct StateRun
     {
         int state = -1;
@@ -153,23 +139,26 @@ private:
     struct Layer
     {
         const AnimatorControllerLayer* asset = nullptr;
+        const LayerProgram* program = nullptr;
         float weight = 1;
         bool started = false;
+        bool inTransition = false;
+        bool frozenSource = false;
+        bool hasRequest = false;
         StateRun current;
         StateRun next;
-        bool inTransition = false;
         float fadeElapsed = 0;
         float fadeDuration = 0;
-        bool frozenSource = false;
-        Pose source;  // the blended pose a cut cross-fade resumes from
-        Pose pose;    // this layer's pose from the last update
-        bool hasRequest = false;
         Request request;
+        Pose pose;    // this layer's pose from the last update
+        Pose source;  // the blended pose a cut cross-fade resumes from
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours; // per state
-        std::vector<std::vector<ResolvedTransition>> transitions;                    // per state
-        std::vector<int> speedParameter;                                             // per state, -1: none
-        std::vector<std::pair<int, int>> treeParameters;                             // per state, -1: none
-        std::vector<ResolvedTransition> anyState;
+    };
+    /// A bone object the pose is written to, with its rest rotation.
+    struct BoundBone
+    {
+        Ref<Transform> transform;
+        Quaternion rest{1, 0, 0, 0};
     };
     enum class Phase
     {
@@ -189,14 +178,14 @@ private:
 
     // State machine
     void Build();
+    std::shared_ptr<const Program> Compile() const;
     int FloatParameter(const std::string& name, const std::string& state) const;
     bool Resolve(std::string_view state, int layer, const char* caller, int& layerOut, int& stateOut) const;
-    ResolvedTransition ResolveTransition(const AnimatorControllerLayer& layer, const AnimatorStateTransition& t) const;
     void Queue(int layer, const Request& r);
     bool StartOfUpdate(int layerIndex);
     void StartFade(int layerIndex, int state, float durationSeconds, float normalizedOffset, bool force);
-    bool TransitionReady(const Layer& layer, const ResolvedTransition& t) const;
-    void ConsumeTriggers(const ResolvedTransition& t);
+    bool TransitionReady(const Layer& layer, const Transition& t) const;
+    void ConsumeTriggers(const Transition& t);
     const AnimatorState& StateOf(const Layer& layer, const StateRun& run) const;
     float MotionLength(const Layer& layer, int state) const;
     float StateSpeed(const Layer& layer, int state) const;
@@ -212,41 +201,21 @@ private:
     void RunRootDelta(const Layer& layer, const StateRun& run, Vector3& position, float& yaw);
     void WritePose();
 
-    std::shared_ptr<AnimatorController> m_controller;
-    std::shared_ptr<const Avatar> m_avatar;
+    // What an update reads comes first, together; the rest of the object is rarely touched.
+    std::shared_ptr<const Program> m_program;
+    std::vector<Layer> m_layers;
     // Grows when the shared controller gains parameters after this animator started.
     mutable std::vector<ParameterValue> m_params;
-    // Game code passes the same name constants every frame; they resolve without a search.
-    static constexpr size_t kKnownNames = 16;
-    mutable std::array<KnownName, kKnownNames> m_knownNames{};
-    mutable size_t m_knownNameCount = 0;
-    mutable size_t m_nextKnownName = 0;
-    std::vector<Layer> m_layers;
-    mutable std::set<std::string, std::less<>> m_warned;
-
-    // Skeleton
-    std::array<Ref<Transform>, kHumanBoneCount> m_bones;
-    std::array<Quaternion, kHumanBoneCount> m_restRotations;
-    Vector3 m_restHipsPosition{0};
-    bool m_bound = false;
-
     float m_speed = 1;
     AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
     bool m_applyRootMotion = false;
-    Vector3 m_deltaPosition{0};
-    Quaternion m_deltaRotation{1, 0, 0, 0};
-    float m_lastDeltaTime = 0;
     bool m_updating = false;
     // A controller set from inside an update (by a behaviour or event) waits for its end.
     bool m_hasDeferredController = false;
-    std::shared_ptr<AnimatorController> m_deferredController;
+    float m_lastDeltaTime = 0;
+    Vector3 m_deltaPosition{0};
+    Quaternion m_deltaRotation{1, 0, 0, 0};
 
-    // Scratch buffers reused across updates
-    struct DueEvent
-    {
-        double at;
-        const AnimationEvent* event;
-    };
     // One update asks a tree for its weights several times (length, pose, events, root
     // motion), mostly at unchanged parameters; the last answers for two trees (a cross-fade's
     // both ends) are kept. Cleared with the controller, whose trees they point at.
@@ -258,7 +227,21 @@ private:
     };
     mutable std::array<TreeWeightsMemo, 2> m_treeWeights;
     mutable size_t m_nextTreeWeights = 0;
+    struct DueEvent
+    {
+        double at;
+        const AnimationEvent* event;
+    };
     std::vector<DueEvent> m_due;
-    Pose m_child, m_fadeTarget, m_result;
+
+    // Skeleton
+    std::array<BoundBone, kHumanBoneCount> m_bones;
+    Vector3 m_restHipsPosition{0};
+    bool m_bound = false;
+
+    std::shared_ptr<AnimatorController> m_controller;
+    std::shared_ptr<const Avatar> m_avatar;
+    std::shared_ptr<AnimatorController> m_deferredController;
+    mutable std::set<std::string, std::less<>> m_warned;
 };
 } // namespace platform

@@ -32,14 +32,21 @@ const std::vector<Ref<RigConstraint>>& Rig::Constraints()
 
 void Rig::Restore()
 {
+    if (!m_applied) return;
+    m_applied = false;
     for (const Ref<RigConstraint>& c : Constraints())
         if (RigConstraint* k = c.Get()) k->Restore();
 }
 
 void Rig::Apply()
 {
+    // A crowd's rigs mostly rest at weight 0 until their owner looks at something.
+    if (m_weight <= 0) return;
     for (const Ref<RigConstraint>& c : Constraints())
-        if (RigConstraint* k = c.Get(); k && k->IsActiveAndEnabled()) k->Apply(m_weight * k->Weight());
+    {
+        RigConstraint* k = c.Get();
+        if (k && k->IsActiveAndEnabled() && k->Weight() > 0 && k->Apply(m_weight * k->Weight())) m_applied = true;
+    }
 }
 
 void RigConstraint::TellRigs() const
@@ -67,16 +74,16 @@ void MultiAimConstraint::Restore()
     m_applied = false;
 }
 
-void MultiAimConstraint::Apply(float weight)
+bool MultiAimConstraint::Apply(float weight)
 {
     Transform* bone = m_bone.Get();
-    if (!bone || weight <= 0) return;
+    if (!bone || weight <= 0) return false;
     const Vector3 origin = bone->Position();
     Vector3 wanted(0);
     for (const Source& s : m_sources)
         if (Transform* t = s.target.Get()) wanted += math::SafeNormalize(t->Position() - origin) * s.weight;
     wanted = math::SafeNormalize(wanted);
-    if (wanted == Vector3(0)) return;
+    if (wanted == Vector3(0)) return false;
 
     const Quaternion world = bone->Rotation();
     const Vector3 aimed = math::SafeNormalize(world * m_aimAxis);
@@ -92,5 +99,6 @@ void MultiAimConstraint::Apply(float weight)
     bone->SetLocalRotation(m_written);
     m_written = bone->LocalRotation();
     m_applied = true;
+    return true;
 }
 } // namespace platform

@@ -21,7 +21,9 @@ public:
     /// [Limit: 0-1]
     void SetWeight(float weight) { m_weight = math::Clamp01(weight); }
 
+    /// Undoes what the last Apply did; a rig whose last Apply drove nothing touches nothing.
     void Restore();
+    /// Drives the constraints; a rig at weight 0 leaves every bone alone.
     void Apply();
     /// A constraint below was enabled or disabled.
     void ConstraintsChanged() { m_stale = true; }
@@ -36,6 +38,8 @@ private:
     float m_weight = 1;
     std::vector<Ref<RigConstraint>> m_constraints;
     bool m_stale = true;
+    /// A constraint drove its bone since the last Restore.
+    bool m_applied = false;
 };
 
 /// A constraint inside a rig. Its effect is scaled by rig weight x constraint weight.
@@ -49,8 +53,9 @@ public:
     /// Puts the driven bone back as it was before the last Apply, unless something has
     /// posed it since.
     virtual void Restore() = 0;
-    /// Drives the bone with total weight `weight` in [0, 1].
-    virtual void Apply(float weight) = 0;
+    /// Drives the bone with total weight `weight` in (0, 1]; false when it left the bone alone
+    /// (nothing to restore).
+    virtual bool Apply(float weight) = 0;
 
     void OnEnable() override { TellRigs(); }
     void OnDisable() override { TellRigs(); }
@@ -78,7 +83,7 @@ public:
     float Limit() const { return m_limit; }
 
     void Restore() override;
-    void Apply(float weight) override;
+    bool Apply(float weight) override;
 
 private:
     struct Source

@@ -534,6 +534,34 @@ TEST(Animator, ParameterNamesStayRightAfterTheyWereLookedUp)
     }
 }
 
+TEST(Animator, AnimatorsOfOneControllerRunApartAndSeeItAsItIsWhenTheyStart)
+{
+    World w;
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Go");
+    auto& layer = c->AddLayer("Base");
+    layer.AddState("Idle", Clip("idle")).AddTransition("Walk").When("Go").FixedDuration(0);
+    layer.AddState("Walk", Clip("walk"));
+    layer.AddState("Run", Clip("run"));
+    Animator *first = nullptr, *second = nullptr, *third = nullptr;
+    w.LoadScene("S", [&] {
+        first = &MakeCharacter(c, "First");
+        second = &MakeCharacter(c, "Second");
+    });
+    first->SetTrigger("Go");
+    w.RunFrames(2);
+    EXPECT_EQ(first->GetCurrentAnimatorStateInfo(0).name, "Walk");
+    EXPECT_EQ(second->GetCurrentAnimatorStateInfo(0).name, "Idle") << "the other's trigger is not its own";
+
+    // A transition added to the shared controller reaches an animator that starts afterwards.
+    layer.States()[1].AddTransition("Run").When("Go").FixedDuration(0);
+    third = &MakeCharacter(c, "Third");
+    third->Play("Walk");
+    third->SetTrigger("Go");
+    w.RunFrames(2);
+    EXPECT_EQ(third->GetCurrentAnimatorStateInfo(0).name, "Run");
+}
+
 TEST(Animator, BonesComeFromTheAvatar)
 {
     World w;
