@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform
 {
@@ -39,6 +40,19 @@ template <class T, class F> void ForEachFrom(GameObject& g, T& first, F&& fn)
         if (!c.IsActiveAndEnabled()) continue;
         if (T* t = &c == start ? &first : dynamic_cast<T*>(&c)) fn(*t);
     }
+}
+
+/// m * v as glm computes it (column products summed pairwise in the same order), four lanes at a
+/// time: each lane rounds exactly as the scalar code does, so the results are the same bits.
+Vector4 Times(const Matrix4& m, const Vector4& v)
+{
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes c[4];
+    std::memcpy(c, &m, sizeof c);
+    const Lanes r = (c[0] * v.x + c[1] * v.y) + (c[2] * v.z + c[3] * v.w);
+    Vector4 out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
 }
 } // namespace
 
@@ -259,13 +273,13 @@ void UISystem::AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView&
         bool visible = true;
         for (Vertex2D& v : q.v)
         {
-            const Vector4 world = m * Vector4(v.position, 0, 1);
+            const Vector4 world = Times(m, Vector4(v.position, 0, 1));
             if (overlay)
                 v.position = Vector2(world);
             else
             {
-                const Vector4 eye = view.view * world;
-                const Vector4 clip = view.proj * eye;
+                const Vector4 eye = Times(view.view, world);
+                const Vector4 clip = Times(view.proj, eye);
                 // GL eye space looks down -Z: in front means a negative z past the near plane.
                 if (-eye.z <= view.nearClip || clip.w <= 0)
                     visible = false;
