@@ -17,11 +17,17 @@ bool AudioSource::CanPlay(const char* what) const
     return false;
 }
 
+void AudioSource::Sound()
+{
+    if (m_system && IsPlaying()) m_system->Sound(*this);
+}
+
 void AudioSource::Play()
 {
     if (!CanPlay("Play") || !clip) return;
     m_main = detail::AudioVoice{clip};
     m_paused = false;
+    Sound();
 }
 
 void AudioSource::Stop()
@@ -32,7 +38,11 @@ void AudioSource::Stop()
 }
 
 void AudioSource::Pause() { m_paused = true; }
-void AudioSource::UnPause() { m_paused = false; }
+void AudioSource::UnPause()
+{
+    m_paused = false;
+    Sound();
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale)
 {
@@ -44,6 +54,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     if (!CanPlay("PlayOneShot")) return;
     if (m_oneShots.size() >= kMaxOneShots) m_oneShots.erase(m_oneShots.begin());
     m_oneShots.push_back(detail::AudioVoice{oneShot, 0, std::max(0.0f, volumeScale)});
+    Sound();
 }
 
 bool AudioSource::IsPlaying() const { return !m_paused && (m_main || !m_oneShots.empty()); }

@@ -6,6 +6,7 @@
 // ramps gains across a frame so such changes do not click.
 #include "platform/runtime/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,9 +94,16 @@ public:
 private:
     friend class AudioSystem;
     bool CanPlay(const char* what) const;
+    /// Tells the mixer there is something to play.
+    void Sound();
 
     std::optional<detail::AudioVoice> m_main;
     std::vector<detail::AudioVoice> m_oneShots;
     bool m_paused = false;
+    // Kept by the mixer: set while active, with the order of activation, and whether it is listed
+    // as sounding.
+    AudioSystem* m_system = nullptr;
+    uint64_t m_activation = 0;
+    bool m_listed = false;
 };
 } // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
-// The software mixer: renders every active source into float stereo at the end of each frame and
+// The software mixer: renders every sounding source into float stereo at the end of each frame and
 // hands the block to the device, the dump and the captures. Internal to the audio module.
 #include "platform/runtime/Engine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
 
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
+    /// Puts an active source that has something playing on the list the mixer walks.
+    void Sound(AudioSource& source);
     void Register(AudioListener& listener);
     void Unregister(AudioListener& listener);
     AudioListener* ActiveListener() const;
@@ -43,9 +46,18 @@ public:
 private:
     /// Renders `frames` frames into m_block and advances every voice and mixer by that much.
     void Mix(size_t frames, double seconds);
-    void MixSource(AudioSource& source, const AudioListener* listener, size_t frames);
+    struct Block;
+    /// Mixes the voices of `source`; false once it has nothing left to play (or is paused).
+    bool MixSource(AudioSource& source, const Block& block);
 
-    std::vector<AudioSource*> m_sources;     // active sources, in order of activation
+    struct Sounding
+    {
+        uint64_t activation;
+        AudioSource* source;
+    };
+    // Active sources with a voice, in order of activation: the order voices are summed in.
+    std::vector<Sounding> m_sounding;
+    uint64_t m_activations = 0;
     std::vector<AudioListener*> m_listeners; // active listeners, latest last
     std::vector<float> m_block;
     double m_pendingFrames = 0; // fractional frames carried to the next block

@@ -1,5 +1,6 @@
 #include "tests/platform/audio/AudioFixture.h"
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/runtime/Engine.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <future>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 using namespace platform::test;
@@ -125,6 +128,86 @@ TEST(AudioSource, PauseHoldsThePositionAndStopSilencesEverything)
     EXPECT_FALSE(a.source->IsPlaying());
     a.world.RunFrames(1);
     for (size_t i = 3 * kBlock; i < 4 * kBlock; ++i) ASSERT_EQ(a.capture.Left(i), 0.0f);
+}
+
+TEST(AudioSource, AVoiceNobodyHearsMovesOnAsAHeardOneDoes)
+{
+    // Frames 0-1 heard, 2 fades out, 3-8 cannot be heard, 9 on heard again (a voice that ended is
+    // played again). A 2D source at full volume all along is the reference.
+    constexpr int kSilentFrom = 2, kHeardFrom = 9, kFrames = 12;
+    struct Means
+    {
+        const char* what;
+        bool listener;
+        std::function<void(AudioSource&)> silence, restore;
+    };
+    auto mixer = AudioMixer::Create("Main");
+    auto group = mixer->CreateGroup("Steps");
+    const Means means[] = {
+        {"volume 0", true, [](AudioSource& s) { s.volume = 0; }, [](AudioSource& s) { s.volume = 1; }},
+        {"muted", true, [](AudioSource& s) { s.mute = true; }, [](AudioSource& s) { s.mute = false; }},
+        {"silent group", true,
+         [&](AudioSource& s) {
+             s.outputAudioMixerGroup = group;
+             group->SetVolume(-80);
+         },
+         [&](AudioSource&) { group->SetVolume(0); }},
+        {"beyond a linear rolloff", true,
+         [](AudioSource& s) {
+             s.spatialBlend = 1;
+             s.rolloffMode = AudioRolloffMode::Linear;
+             s.maxDistance = 10;
+             s.transform().SetPosition({0, 0, 20});
+         },
+         [](AudioSource& s) { s.spatialBlend = 0; }},
+        {"3D without a listener", false, [](AudioSource& s) { s.spatialBlend = 1; },
+         [](AudioSource& s) { s.spatialBlend = 0; }},
+    };
+    struct Heard
+    {
+        std::vector<float> samples;
+        std::vector<std::pair<bool, float>> states; // playing, time after each frame
+    };
+    auto run = [&](const Means* m, bool loop, float pitch) {
+        AudioWorld a([&] {
+            if (!m || m->listener) GameObject::Create("camera").AddComponent<AudioListener>();
+        });
+        AudioSource& s = *a.source;
+        s.clip = RampClip(loop ? 1237 : 4 * kBlock + 321); // wraps mid-block / ends while silent
+        s.loop = loop;
+        s.pitch = pitch;
+        s.Play();
+        Heard h;
+        for (int f = 0; f < kFrames; ++f)
+        {
+            if (m && f == kSilentFrom) m->silence(s);
+            if (m && f == kHeardFrom) m->restore(s);
+            if (f == kHeardFrom && !loop) s.Play();
+            a.world.RunFrames(1);
+            h.states.emplace_back(s.IsPlaying(), s.Time());
+        }
+        h.samples = a.capture.Samples();
+        return h;
+    };
+    for (const bool loop : {true, false})
+        for (const float pitch : {1.0f, 0.75f})
+        {
+            const Heard reference = run(nullptr, loop, pitch);
+            for (const Means& m : means)
+            {
+                SCOPED_TRACE(testing::Message() << m.what << (loop ? ", looping" : ", once") << " at pitch " << pitch);
+                group->SetVolume(0);
+                const Heard h = run(&m, loop, pitch);
+                ASSERT_EQ(h.samples.size(), reference.samples.size());
+                EXPECT_EQ(h.states, reference.states) << "ends, wraps and stands where the heard one does";
+                for (size_t i = (kSilentFrom + 1) * kBlock * 2; i < kHeardFrom * kBlock * 2; ++i)
+                    ASSERT_EQ(h.samples[i], 0.0f) << i / 2;
+                // A looping voice fades back in over its first block; a restarted one starts at once.
+                for (size_t i = (kHeardFrom + (loop ? 1 : 0)) * kBlock * 2; i < h.samples.size(); ++i)
+                    ASSERT_EQ(h.samples[i], reference.samples[i]) << "output frame " << i / 2;
+                EXPECT_NE(h.samples.back(), 0.0f) << "heard again";
+            }
+        }
 }
 
 TEST(AudioSource, FrameByFrameFadeReachesSilenceWithoutSteps)
