@@ -6,9 +6,80 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 
 namespace platform
 {
+namespace
+{
+/// Fixed-size blocks carved from large chunks, reused last-freed first. Chunks stay for the run.
+/// Under the address sanitizer every transform is its own allocation, so misuse stays visible.
+class TransformPool
+{
+public:
+    void* Take(std::size_t size, std::align_val_t align)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return ::operator new(size, align);
+#else
+        std::lock_guard lock(m_mutex);
+        if (!m_free)
+        {
+            const std::size_t alignment = static_cast<std::size_t>(align);
+            m_block = (size + alignment - 1) / alignment * alignment;
+            auto* chunk = static_cast<std::byte*>(::operator new(m_block * kBlocksPerChunk, align));
+            for (std::size_t i = kBlocksPerChunk; i-- > 0;) Push(chunk + i * m_block);
+        }
+        Free* f = m_free;
+        m_free = f->next;
+        return f;
+#endif
+    }
+    void Give(void* p, [[maybe_unused]] std::size_t size, [[maybe_unused]] std::align_val_t align)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        ::operator delete(p, size, align);
+#else
+        std::lock_guard lock(m_mutex);
+        Push(p);
+#endif
+    }
+
+private:
+    struct Free
+    {
+        Free* next;
+    };
+    static constexpr std::size_t kBlocksPerChunk = 256;
+    void Push(void* p)
+    {
+        auto* f = static_cast<Free*>(p);
+        f->next = m_free;
+        m_free = f;
+    }
+    std::mutex m_mutex;
+    Free* m_free = nullptr;
+    std::size_t m_block = 0;
+};
+
+TransformPool& Pool()
+{
+    static TransformPool* pool = new TransformPool; // outlives every transform, static ones too
+    return *pool;
+}
+} // namespace
+
+void* Transform::operator new(std::size_t size, std::align_val_t align)
+{
+    return Pool().Take(size, align);
+}
+
+void Transform::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept
+{
+    Pool().Give(p, size, align);
+}
+
 void Transform::MarkDirty()
 {
     if (m_worldDirty && m_renderDirty) return; // watchers were told, descendants are dirty

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <new>
 #include <vector>
 
 namespace platform
@@ -27,6 +28,11 @@ protected:
 class Transform final : public Component
 {
 public:
+    // Transforms come from a pool of their own, packed side by side: a crowd's moves walk thousands
+    // of them a frame, and among the other objects' allocations they would lie spread out.
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
+
     // --- Local pose ---
     const Vector3& LocalPosition() const { return m_localPosition; }
     void SetLocalPosition(const Vector3& p);
@@ -98,10 +104,10 @@ private:
     void MarkRenderDirty();
     Matrix4 LocalMatrix() const;
 
-    // What marking touches, together: a crowd's moves walk every node below each mover, so a
-    // node costs one cache line, not a trip through its game object.
+    // What marking touches, together and starting a cache line: a crowd's moves walk every node
+    // below each mover, so a node costs one line, not two or a trip through its game object.
     // Invariant: a dirty matrix has dirty matrices below it, so marking stops at a dirty one.
-    mutable bool m_worldDirty = true;
+    alignas(64) mutable bool m_worldDirty = true;
     mutable bool m_renderDirty = true;
     /// A child cleaned a matrix since marking last went through the children; when false, every
     /// child is dirty and marking need not visit them (meshes on bones nobody drew).
