@@ -45,15 +45,32 @@ int RestSigns(const Vector3& fall)
 // A particle without velocity, under a zero fall, can only see a step flip the sign of a zero. If
 // this one flips none, no later one with the same signed zero fall will: the step length and the
 // drag only scale zeros by non-negative factors.
-bool Settled(const ParticleSystem::Particle& p, const Vector3& fall, float keep, float dt)
+bool Settled(const Vector3& position, const Vector3& velocity, const Vector3& fall, float keep, float dt)
 {
-    if (p.velocity != Vector3(0)) return false;
-    const Vector3 v = (p.velocity + fall) * keep;
-    return SameBits(v, p.velocity) && SameBits(p.position + v * dt, p.position);
+    if (velocity != Vector3(0)) return false;
+    const Vector3 v = (velocity + fall) * keep;
+    return SameBits(v, velocity) && SameBits(position + v * dt, position);
 }
 } // namespace
 
 ParticleSystem::ParticleSystem() : m_random(g_nextSeed.fetch_add(7919u)) {}
+
+ParticleSystem::Particle ParticleSystem::ParticleView::operator[](size_t i) const
+{
+    const ParticleSystem& s = *m_system;
+    const Look& look = s.m_looks[s.m_lookSlots[i]];
+    Particle p;
+    p.position = s.m_positions[i];
+    p.velocity = s.m_velocities[i];
+    p.rotation3D = look.rotation3D;
+    p.oriented = look.oriented;
+    p.rotation = look.rotation;
+    p.startSize = look.startSize;
+    p.startColor = look.startColor;
+    p.lifetime = s.m_lifetimes[i];
+    p.age = s.m_ages[i];
+    return p;
+}
 
 float ParticleSystem::Pick(const Range& r)
 {
@@ -95,8 +112,13 @@ void ParticleSystem::Clear(bool withChildren)
 
 void ParticleSystem::ClearParticles()
 {
-    m_particles.clear();
+    m_positions.clear();
+    m_velocities.clear();
     m_ages.clear();
+    m_lifetimes.clear();
+    m_lookSlots.clear();
+    m_looks.clear();
+    m_freeLooks.clear();
     m_moving.clear();
     m_movingCount = 0;
     m_quiet = std::numeric_limits<double>::infinity();
@@ -122,17 +144,17 @@ void ParticleSystem::Emit(const EmitParams& params, int count)
 
 bool ParticleSystem::IsAlive(bool withChildren) const
 {
-    if (m_playing || !m_particles.empty()) return true;
+    if (m_playing || !m_ages.empty()) return true;
     if (!withChildren) return false;
     for (ParticleSystem* ps : GetComponentsInChildren<ParticleSystem>(false))
-        if (ps->m_playing || !ps->m_particles.empty()) return true;
+        if (ps->m_playing || !ps->m_ages.empty()) return true;
     return false;
 }
 
 bool ParticleSystem::Simulate(float dt)
 {
     dt = std::max(0.0f, dt);
-    if (!m_particles.empty())
+    if (!m_ages.empty())
     {
         Age(dt);
         Move(dt);
@@ -166,7 +188,7 @@ bool ParticleSystem::Simulate(float dt)
             }
         }
     }
-    if (m_finishing && m_particles.empty()) Finish();
+    if (m_finishing && m_ages.empty()) Finish();
     return Busy();
 }
 
@@ -185,23 +207,33 @@ void ParticleSystem::Expire()
     m_quiet = std::numeric_limits<double>::infinity();
     m_maxLifetime = 0;
     m_movingCount = 0;
-    for (size_t i = 0; i < m_particles.size(); ++i)
+    for (size_t i = 0; i < m_ages.size(); ++i)
     {
-        const float lifetime = m_particles[i].lifetime;
-        if (m_ages[i] >= lifetime) continue;
+        const float lifetime = m_lifetimes[i];
+        if (m_ages[i] >= lifetime)
+        {
+            m_freeLooks.push_back(m_lookSlots[i]);
+            continue;
+        }
         m_quiet = std::min(m_quiet, static_cast<double>(lifetime) - m_ages[i]);
         m_maxLifetime = std::max(m_maxLifetime, lifetime);
         if (kept != i)
         {
-            m_particles[kept] = m_particles[i];
+            m_positions[kept] = m_positions[i];
+            m_velocities[kept] = m_velocities[i];
             m_ages[kept] = m_ages[i];
+            m_lifetimes[kept] = lifetime;
+            m_lookSlots[kept] = m_lookSlots[i];
             m_moving[kept] = m_moving[i];
         }
         m_movingCount += m_moving[kept];
         ++kept;
     }
-    m_particles.resize(kept);
+    m_positions.resize(kept);
+    m_velocities.resize(kept);
     m_ages.resize(kept);
+    m_lifetimes.resize(kept);
+    m_lookSlots.resize(kept);
     m_moving.resize(kept);
 }
 
@@ -220,13 +252,14 @@ void ParticleSystem::Move(float dt)
         m_restSigns = signs;
     }
     if (m_movingCount == 0) return;
-    for (size_t i = 0; i < m_particles.size(); ++i)
+    for (size_t i = 0; i < m_ages.size(); ++i)
     {
         if (!m_moving[i]) continue;
-        Particle& p = m_particles[i];
-        p.velocity = (p.velocity + fall) * keep;
-        p.position += p.velocity * dt;
-        if (signs >= 0 && Settled(p, fall, keep, dt))
+        Vector3& velocity = m_velocities[i];
+        Vector3& position = m_positions[i];
+        velocity = (velocity + fall) * keep;
+        position += velocity * dt;
+        if (signs >= 0 && Settled(position, velocity, fall, keep, dt))
         {
             m_moving[i] = 0;
             --m_movingCount;
@@ -253,7 +286,7 @@ void ParticleSystem::EmitSegment(float from, float to)
 
 void ParticleSystem::Spawn(const EmitParams* params)
 {
-    if (static_cast<int>(m_particles.size()) >= maxParticles) return;
+    if (ParticleCount() >= maxParticles) return;
     auto unit = [&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_random); };
     Vector3 pos(0), dir(0, 0, 1);
     switch (shape)
@@ -292,33 +325,44 @@ void ParticleSystem::Spawn(const EmitParams* params)
         vel = transform().Rotation() * vel;
     }
 
-    Particle p;
-    p.position = params && params->position ? *params->position : pos;
-    p.velocity = params && params->velocity ? *params->velocity : vel;
+    Look look;
     if (params && params->rotation3D)
     {
-        p.rotation3D = math::Euler(*params->rotation3D);
-        p.oriented = true;
+        look.rotation3D = math::Euler(*params->rotation3D);
+        look.oriented = true;
     }
-    p.rotation = Pick(startRotation);
-    p.startSize = params && params->startSize ? *params->startSize : Pick(startSize);
-    p.lifetime =
+    look.rotation = Pick(startRotation);
+    look.startSize = params && params->startSize ? *params->startSize : Pick(startSize);
+    const float lifetime =
         std::max(1e-3f, params && params->startLifetime ? *params->startLifetime : Pick(startLifetime));
     if (params && params->startColor)
-        p.startColor = *params->startColor;
+        look.startColor = *params->startColor;
     else
     {
         const float t = startColor.min == startColor.max ? 0.0f : unit();
         const Color &a = startColor.min, &b = startColor.max;
-        p.startColor = {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                        a.a + (b.a - a.a) * t};
+        look.startColor = {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                           a.a + (b.a - a.a) * t};
     }
-    m_particles.push_back(p);
+    if (m_freeLooks.empty())
+    {
+        m_lookSlots.push_back(static_cast<uint32_t>(m_looks.size()));
+        m_looks.push_back(look);
+    }
+    else
+    {
+        m_lookSlots.push_back(m_freeLooks.back());
+        m_looks[m_freeLooks.back()] = look;
+        m_freeLooks.pop_back();
+    }
+    m_positions.push_back(params && params->position ? *params->position : pos);
+    m_velocities.push_back(params && params->velocity ? *params->velocity : vel);
     m_ages.push_back(0);
+    m_lifetimes.push_back(lifetime);
     m_moving.push_back(1);
     ++m_movingCount;
-    m_quiet = std::min(m_quiet, static_cast<double>(p.lifetime));
-    m_maxLifetime = std::max(m_maxLifetime, p.lifetime);
+    m_quiet = std::min(m_quiet, static_cast<double>(lifetime));
+    m_maxLifetime = std::max(m_maxLifetime, lifetime);
     Wake();
 }
 

@@ -88,6 +88,7 @@ public:
         Destroy
     };
 
+    /// A copy of one particle's state.
     struct Particle
     {
         /// In simulation space (local to the transform, or world).
@@ -101,6 +102,21 @@ public:
         float startSize = 1;
         Color startColor = Color::White();
         float lifetime = 1;
+        float age = 0;
+    };
+
+    /// The live particles, oldest first; each read assembles a copy.
+    class ParticleView
+    {
+    public:
+        size_t size() const { return m_system->m_ages.size(); }
+        bool empty() const { return size() == 0; }
+        Particle operator[](size_t i) const;
+
+    private:
+        friend class ParticleSystem;
+        explicit ParticleView(const ParticleSystem& system) : m_system(&system) {}
+        const ParticleSystem* m_system;
     };
 
     /// Overrides for Emit; unset values come from the system's settings and shape.
@@ -185,12 +201,10 @@ public:
     bool IsEmitting() const { return m_playing && m_emitting; }
     /// Playing, or any particle alive (in the children too when asked).
     bool IsAlive(bool withChildren = true) const;
-    int ParticleCount() const { return static_cast<int>(m_particles.size()); }
+    int ParticleCount() const { return static_cast<int>(m_ages.size()); }
     /// Seconds into the current loop.
     float Time() const { return m_loopTime; }
-    const std::vector<Particle>& Particles() const { return m_particles; }
-    /// Seconds each particle has lived, in the order of `Particles`. [Units: s]
-    const std::vector<float>& Ages() const { return m_ages; }
+    ParticleView Particles() const { return ParticleView(*this); }
 
     /// One step of the simulation; the renderer calls it once per frame for every busy system.
     /// Returns whether the system is still busy (particles alive, playing, or its stop action due):
@@ -207,7 +221,7 @@ private:
     void EmitSegment(float from, float to);
     float Pick(const Range& r);
     void Finish();
-    bool Busy() const { return m_playing || m_finishing || !m_particles.empty(); }
+    bool Busy() const { return m_playing || m_finishing || !m_ages.empty(); }
     /// Onto the renderer's busy list, when active.
     void Wake();
     void Age(float dt);
@@ -216,9 +230,20 @@ private:
     void Move(float dt);
     void ClearParticles();
 
-    // Ages apart from the rest, so a frame's aging touches four bytes a particle.
-    std::vector<Particle> m_particles;
-    std::vector<float> m_ages;
+    // What a frame's step reads, one array per field in emission order, so aging touches four bytes
+    // a particle and moving 24; what only drawing reads stays put in a pool while older particles die.
+    std::vector<Vector3> m_positions, m_velocities;
+    std::vector<float> m_ages, m_lifetimes;
+    std::vector<uint32_t> m_lookSlots;
+    struct Look
+    {
+        Quaternion rotation3D{1, 0, 0, 0};
+        Color startColor;
+        float rotation = 0, startSize = 1;
+        bool oriented = false;
+    };
+    std::vector<Look> m_looks;
+    std::vector<uint32_t> m_freeLooks;
     // Per particle: still integrated. A particle at rest (no velocity, no fall this frame) stays bit
     // for bit where it is under any step whose fall has the same signed zeros, so it is skipped.
     std::vector<uint8_t> m_moving;

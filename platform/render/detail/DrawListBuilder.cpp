@@ -321,8 +321,7 @@ void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists,
             (glm::length(Vector3(m[0])) + glm::length(Vector3(m[1])) + glm::length(Vector3(m[2]))) / 3.0f;
         const Quaternion systemRot = glm::quat_cast(glm::mat3(
             glm::normalize(Vector3(m[0])), glm::normalize(Vector3(m[1])), glm::normalize(Vector3(m[2]))));
-        const auto& particles = ps->Particles();
-        const auto& ages = ps->Ages();
+        const ParticleSystem::ParticleView particles = ps->Particles();
         world.resize(particles.size());
         for (size_t i = 0; i < particles.size(); ++i)
             world[i] = local ? Vector3(m * Vector4(particles[i].position, 1)) : particles[i].position;
@@ -339,8 +338,8 @@ void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists,
                                  static_cast<uint32_t>(particles.size())});
         for (uint32_t i : order)
         {
-            const ParticleSystem::Particle& p = particles[i];
-            const float t = std::clamp(ages[i] / p.lifetime, 0.0f, 1.0f);
+            const ParticleSystem::Particle p = particles[i];
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             const float half = 0.5f * p.startSize * (1.0f + (ps->endSize - 1.0f) * t) * scale;
             const Color& e = ps->endColor;
             const Color c{p.startColor.r * (1 + (e.r - 1) * t), p.startColor.g * (1 + (e.g - 1) * t),

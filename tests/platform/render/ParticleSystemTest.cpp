@@ -281,7 +281,7 @@ TEST_F(Particles, AgesPositionsAndExpiriesMatchAStepOfEveryParticleBitForBit)
             ASSERT_EQ(ps.ParticleCount(), static_cast<int>(ref.marks.size())) << "frame " << frame;
             for (size_t i = 0; i < ref.marks.size(); ++i)
             {
-                ASSERT_TRUE(SameBits(ps.Ages()[i], ref.marks[i].age)) << "frame " << frame << " mark " << i;
+                ASSERT_TRUE(SameBits(ps.Particles()[i].age, ref.marks[i].age)) << "frame " << frame << " mark " << i;
                 ASSERT_TRUE(SameBits(ps.Particles()[i].position, ref.marks[i].position)) << "frame " << frame;
                 ASSERT_TRUE(SameBits(ps.Particles()[i].velocity, ref.marks[i].velocity)) << "frame " << frame;
             }
@@ -326,11 +326,11 @@ TEST_F(Particles, AnIdleSystemWakesWhenItEmitsPlaysOrComesBackWithParticles)
         for (int i = wake == Wake::Play ? 1 : 0; i < 3; ++i) // emission comes after the frame's aging
             age += 0.02f;
         ASSERT_GT(ps.ParticleCount(), 0);
-        EXPECT_EQ(ps.Ages()[0], age) << "aged every frame since it woke";
+        EXPECT_EQ(ps.Particles()[0].age, age) << "aged every frame since it woke";
         world.RunFrames(3);
         EXPECT_EQ(ps.ParticleCount() > 0, wake == Wake::Play) << "still emitting, or the one died";
-        for (float a : ps.Ages())
-            EXPECT_LT(a, 0.09f) << "the older ones died";
+        for (size_t i = 0; i < ps.Particles().size(); ++i)
+            EXPECT_LT(ps.Particles()[i].age, 0.09f) << "the older ones died";
     }
 }
 
@@ -392,14 +392,15 @@ TEST_F(Particles, AStopActionThatSwitchesSystemsOffAndOnLeavesTheRestOfTheFrameA
     world.RunFrames(1);
     EXPECT_FALSE(stopping->gameObject().ActiveSelf());
     EXPECT_EQ(child->ParticleCount(), 0) << "switched off with it";
-    EXPECT_EQ(before.Ages().at(0), 0.02f) << "stepped once";
-    EXPECT_EQ(after->Ages().at(0), 0.02f) << "stepped once";
+    ASSERT_EQ(before.ParticleCount() + after->ParticleCount(), 2);
+    EXPECT_EQ(before.Particles()[0].age, 0.02f) << "stepped once";
+    EXPECT_EQ(after->Particles()[0].age, 0.02f) << "stepped once";
     ASSERT_EQ(idle->ParticleCount(), 1);
-    EXPECT_EQ(idle->Ages()[0], 0.02f) << "woken by the switch-off, later in the pass: stepped in it";
+    EXPECT_EQ(idle->Particles()[0].age, 0.02f) << "woken by the switch-off, later in the pass: stepped in it";
     EXPECT_TRUE(late->IsPlaying());
     EXPECT_EQ(late->ParticleCount(), 0) << "switched on during the pass: first stepped in the next";
 
     world.RunFrames(1);
-    EXPECT_EQ(idle->Ages()[0], 0.02f + 0.02f);
+    EXPECT_EQ(idle->Particles()[0].age, 0.02f + 0.02f);
     EXPECT_GT(late->ParticleCount(), 0);
 }
