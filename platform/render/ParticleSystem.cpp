@@ -21,7 +21,8 @@ namespace
 // Each system draws from its own generator so effects never disturb the game's random stream.
 std::atomic<uint32_t> g_nextSeed{20240611u};
 
-// A float sum rounds by at most half an ulp (2^-24 of the sum); aging allows for four times that.
+// A float sum or difference rounds by at most half an ulp (2^-24 of the result); the expiry bound
+// allows for four times that.
 constexpr double kAgeRounding = 1.0 / (1 << 22);
 
 std::vector<ParticleSystem*> Targets(ParticleSystem& self, bool withChildren)
@@ -203,30 +204,36 @@ void ParticleSystem::Age(float dt)
 
 void ParticleSystem::Expire()
 {
-    size_t kept = 0;
-    m_quiet = std::numeric_limits<double>::infinity();
-    m_maxLifetime = 0;
-    m_movingCount = 0;
-    for (size_t i = 0; i < m_ages.size(); ++i)
+    // The time left to the particles still alive, in floats: a lifetime less a smaller age is
+    // positive and at most 2^-24 of itself above the true difference.
+    const size_t n = m_ages.size();
+    size_t first = n;
+    float left = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < n; ++i)
     {
-        const float lifetime = m_lifetimes[i];
-        if (m_ages[i] >= lifetime)
+        const float d = m_lifetimes[i] - m_ages[i];
+        if (d > 0)
+            left = std::min(left, d);
+        else if (first == n)
+            first = i;
+    }
+    m_quiet = static_cast<double>(left) * (1 - kAgeRounding);
+    if (first == n) return;
+    size_t kept = first;
+    for (size_t i = first; i < n; ++i)
+    {
+        if (m_ages[i] >= m_lifetimes[i])
         {
             m_freeLooks.push_back(m_lookSlots[i]);
+            m_movingCount -= m_moving[i];
             continue;
         }
-        m_quiet = std::min(m_quiet, static_cast<double>(lifetime) - m_ages[i]);
-        m_maxLifetime = std::max(m_maxLifetime, lifetime);
-        if (kept != i)
-        {
-            m_positions[kept] = m_positions[i];
-            m_velocities[kept] = m_velocities[i];
-            m_ages[kept] = m_ages[i];
-            m_lifetimes[kept] = lifetime;
-            m_lookSlots[kept] = m_lookSlots[i];
-            m_moving[kept] = m_moving[i];
-        }
-        m_movingCount += m_moving[kept];
+        m_positions[kept] = m_positions[i];
+        m_velocities[kept] = m_velocities[i];
+        m_ages[kept] = m_ages[i];
+        m_lifetimes[kept] = m_lifetimes[i];
+        m_lookSlots[kept] = m_lookSlots[i];
+        m_moving[kept] = m_moving[i];
         ++kept;
     }
     m_positions.resize(kept);
@@ -251,15 +258,23 @@ void ParticleSystem::Move(float dt)
         m_movingCount = m_moving.size();
         m_restSigns = signs;
     }
+    const auto step = [&](size_t i)
+    {
+        m_velocities[i] = (m_velocities[i] + fall) * keep;
+        m_positions[i] += m_velocities[i] * dt;
+    };
+    if (signs < 0) // nothing rests: every particle moves
+    {
+        for (size_t i = 0; i < m_ages.size(); ++i)
+            step(i);
+        return;
+    }
     if (m_movingCount == 0) return;
     for (size_t i = 0; i < m_ages.size(); ++i)
     {
         if (!m_moving[i]) continue;
-        Vector3& velocity = m_velocities[i];
-        Vector3& position = m_positions[i];
-        velocity = (velocity + fall) * keep;
-        position += velocity * dt;
-        if (signs >= 0 && Settled(position, velocity, fall, keep, dt))
+        step(i);
+        if (Settled(m_positions[i], m_velocities[i], fall, keep, dt))
         {
             m_moving[i] = 0;
             --m_movingCount;

@@ -252,7 +252,7 @@ private:
     int m_restSigns = -1;
     // Aging that surely expires nothing (rounding allowed for); below zero, expiries are looked for.
     double m_quiet = std::numeric_limits<double>::infinity();
-    float m_maxLifetime = 0;
+    float m_maxLifetime = 0; // since the last clear: bounds what an age rounds by
     bool m_playing = false;
     bool m_emitting = false;
     bool m_finishing = false; // emission ended; the stop action waits for the last particle

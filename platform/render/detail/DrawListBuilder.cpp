@@ -313,6 +313,7 @@ void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists,
     const Vector3 forward = -Vector3(view[0][2], view[1][2], view[2][2]);
     std::vector<uint32_t> order;
     std::vector<Vector3> world;
+    std::vector<ParticleSystem::Particle> particles;
     for (const auto& [ps, dist] : systems)
     {
         const Matrix4 m = ps->transform().RenderMatrix();
@@ -321,7 +322,10 @@ void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists,
             (glm::length(Vector3(m[0])) + glm::length(Vector3(m[1])) + glm::length(Vector3(m[2]))) / 3.0f;
         const Quaternion systemRot = glm::quat_cast(glm::mat3(
             glm::normalize(Vector3(m[0])), glm::normalize(Vector3(m[1])), glm::normalize(Vector3(m[2]))));
-        const ParticleSystem::ParticleView particles = ps->Particles();
+        const ParticleSystem::ParticleView live = ps->Particles();
+        particles.resize(live.size());
+        for (size_t i = 0; i < live.size(); ++i)
+            particles[i] = live[i];
         world.resize(particles.size());
         for (size_t i = 0; i < particles.size(); ++i)
             world[i] = local ? Vector3(m * Vector4(particles[i].position, 1)) : particles[i].position;
@@ -338,7 +342,7 @@ void DrawListBuilder::BuildParticles(const Camera& cam, const SceneLists& lists,
                                  static_cast<uint32_t>(particles.size())});
         for (uint32_t i : order)
         {
-            const ParticleSystem::Particle p = particles[i];
+            const ParticleSystem::Particle& p = particles[i];
             const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             const float half = 0.5f * p.startSize * (1.0f + (ps->endSize - 1.0f) * t) * scale;
             const Color& e = ps->endColor;
