@@ -97,13 +97,53 @@ constexpr size_t kMaxBlockFrames = INT32_MAX / 2;
 // What a clip reads past its last frame when it does not loop.
 constexpr float kSilence[2] = {0, 0};
 
+float Lerp(float a, float b, float frac) { return a + frac * (b - a); }
+
 // Mixes the clip's frame `at` moved `frac` of the way towards the frame `next` into output frame `i`.
 template <int Channels>
 void Mix(const Ramp& ramp, float* out, int32_t i, const float* at, const float* next, float frac)
 {
-    const float l = at[0] + frac * (next[0] - at[0]);
-    const float r = Channels == 2 ? at[1] + frac * (next[1] - at[1]) : l;
+    const float l = Lerp(at[0], next[0], frac);
+    const float r = Channels == 2 ? Lerp(at[1], next[1], frac) : l;
     ramp.Add(out, i, l, r);
+}
+
+// Resampled reads go in runs: read one by one, then mixed several at a time.
+constexpr int32_t kRun = 256;
+
+// Adds the values read for output frames i .. i + count - 1. Nothing aliases, so the compiler adds
+// several frames at once, with the same sums as one at a time.
+void MixRun(const Ramp ramp, float* __restrict out, const float* __restrict left, const float* __restrict right,
+            int32_t i, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k) ramp.Add(out, i + k, left[k], right[k]);
+}
+
+// Mixes reads at `pos`, moved on by `step` after each, from output frame `i` on until the block is
+// full or a read reaches `inner`; returns the next output frame.
+template <int Channels>
+int32_t MixResampled(const Ramp ramp, float* out, const float* data, double inner, double step, double& pos,
+                     int32_t i, int32_t frames)
+{
+    double p = pos;
+    while (i < frames && p < inner)
+    {
+        float left[kRun], right[kRun];
+        const int32_t most = std::min(kRun, frames - i);
+        int32_t count = 0;
+        for (; count < most && p < inner; ++count, p += step)
+        {
+            const auto idx = static_cast<int64_t>(p);
+            const auto frac = static_cast<float>(p - static_cast<double>(idx));
+            const float* at = data + idx * Channels;
+            left[count] = Lerp(at[0], at[Channels], frac);
+            if constexpr (Channels == 2) right[count] = Lerp(at[1], at[3], frac);
+        }
+        MixRun(ramp, out, left, Channels == 2 ? right : left, i, count);
+        i += count;
+    }
+    pos = p;
+    return i;
 }
 
 // Output frames i .. i + count - 1 from consecutive whole clip frames starting at `at`, each with its
@@ -147,14 +187,10 @@ bool Play(detail::AudioVoice& v, bool loop, double step, const Ramp ramp, float*
                 pos = static_cast<double>(first + static_cast<size_t>(count));
             }
         }
+        else if constexpr (Heard)
+            i = MixResampled<Channels>(ramp, out, data, inner, step, pos, i, frames);
         else
-            for (; i < frames && pos < inner; ++i, pos += step)
-                if constexpr (Heard)
-                {
-                    const auto idx = static_cast<int64_t>(pos);
-                    const auto frac = static_cast<float>(pos - static_cast<double>(idx));
-                    Mix<Channels>(ramp, out, i, data + idx * Channels, data + (idx + 1) * Channels, frac);
-                }
+            for (; i < frames && pos < inner; ++i) pos += step;
         if (i == frames) break;
         if (pos >= length)
         {
