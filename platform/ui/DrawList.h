@@ -25,7 +25,7 @@ class UIDrawList
 {
 public:
     void Clear() { m_quads.clear(); }
-    void Add(UIQuad q) { m_quads.push_back(std::move(q)); }
+    void Add(UIQuad&& q) { m_quads.push_back(std::move(q)); }
     const std::vector<UIQuad>& Quads() const { return m_quads; }
     size_t Size() const { return m_quads.size(); }
     /// Sends the quads to the 2D layer, in order.

@@ -34,12 +34,11 @@ void Graphic::Awake()
 
 UIQuad MakeQuad(const Rect& p, const Rect& uv, const Color& c, const std::shared_ptr<Texture>& tex)
 {
-    UIQuad q;
-    q.texture = tex;
-    q.v[0] = {{p.x, p.y}, {uv.x, uv.y}, c};
-    q.v[1] = {{p.x, p.YMax()}, {uv.x, uv.YMax()}, c};
-    q.v[2] = {{p.XMax(), p.YMax()}, {uv.XMax(), uv.YMax()}, c};
-    q.v[3] = {{p.XMax(), p.y}, {uv.XMax(), uv.y}, c};
-    return q;
+    // Built in place: a crowd's bars make thousands of these a frame.
+    return {{{{{p.x, p.y}, {uv.x, uv.y}, c},
+              {{p.x, p.YMax()}, {uv.x, uv.YMax()}, c},
+              {{p.XMax(), p.YMax()}, {uv.XMax(), uv.YMax()}, c},
+              {{p.XMax(), p.y}, {uv.XMax(), uv.y}, c}}},
+            tex};
 }
 } // namespace platform

@@ -65,7 +65,8 @@ void Image::PopulateMesh(std::vector<UIQuad>& out, const Rect& rect, float)
     const Rect r = DrawRect(rect);
     if (r.width <= 0 || r.height <= 0) return;
     const Color c = DrawColor();
-    const std::shared_ptr<Texture> tex = sprite ? sprite->texture() : nullptr;
+    static const std::shared_ptr<Texture> kNone;
+    const std::shared_ptr<Texture>& tex = sprite ? sprite->texture() : kNone;
     const Rect uv = sprite ? sprite->UV() : Rect(0, 0, 1, 1);
     switch (type)
     {
