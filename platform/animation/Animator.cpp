@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 namespace platform
@@ -69,37 +70,34 @@ struct Animator::Program
 
 namespace
 {
+constexpr Quaternion kUnturned(1, 0, 0, 0);
+
+/// Exactly (1, 0, 0, 0), zero signs included.
+bool IsExactIdentity(const Quaternion& q) { return std::memcmp(&q, &kUnturned, sizeof q) == 0; }
+
 /// Scratch poses of one update, shared by every animator: a crowd's updates then reuse the
 /// same few cache lines. Main thread only, and no callback runs while they are in use.
 struct Scratch
 {
     Pose child, fadeTarget, result;
+    // One update asks a tree for its weights several times (length, pose, events, root
+    // motion) at unchanged parameters; the last answers for two trees (a cross-fade's both
+    // ends) are kept, each for the animator that asked.
+    struct TreeWeights
+    {
+        const Animator* owner = nullptr;
+        const BlendTree* tree = nullptr;
+        uint32_t x = 0, y = 0; // parameter bits
+        std::vector<float> weights;
+    };
+    std::array<TreeWeights, 2> treeWeights;
+    size_t nextTreeWeights = 0;
 };
 Scratch& SharedScratch()
 {
-    static Scratch s;
-    return s;
-}
-
-/// Parameter names already looked up, keyed by controller and by where their text lives: game
-/// code passes the same name constants every frame, for every character.
-struct KnownName
-{
-    const char* data = nullptr;
-    size_t size = 0;
-    int index = -1;
-};
-constexpr size_t kKnownNames = 256;
-std::array<KnownName, kKnownNames>& KnownNames()
-{
-    static std::array<KnownName, kKnownNames> names{};
-    return names;
-}
-KnownName& KnownNameSlot(const AnimatorController* controller, std::string_view name)
-{
-    const auto key =
-        reinterpret_cast<uintptr_t>(name.data()) ^ (reinterpret_cast<uintptr_t>(controller) >> 4) ^ name.size();
-    return KnownNames()[(key * 0x9E3779B97F4A7C15ull) >> 56];
+    // Never destroyed: animators held by static templates go after it at exit.
+    static Scratch* const s = new Scratch;
+    return *s;
 }
 } // namespace
 
@@ -111,6 +109,7 @@ Animator::Animator(std::shared_ptr<AnimatorController> controller, std::shared_p
 
 Animator::~Animator()
 {
+    ForgetTreeWeights();
     if (Engine::Exists())
         if (auto* s = Engine::Get().FindSystem<AnimationSystem>()) s->Remove(*this);
 }
@@ -149,7 +148,8 @@ void Animator::SetAvatar(std::shared_ptr<const Avatar> avatar)
 void Animator::Rebind()
 {
     m_bound = false;
-    for (BoundBone& b : m_bones) b.transform.Reset();
+    m_turnedAtRest = 0;
+    for (auto& b : m_bones) b.Reset();
     if (!m_avatar) return;
     for (int i = 0; i < kHumanBoneCount; ++i)
     {
@@ -161,7 +161,9 @@ void Animator::Rebind()
             return found == nullptr;
         });
         if (!found) continue;
-        m_bones[i] = {Ref<Transform>(found), found->LocalRotation()};
+        m_bones[i].Reset(found);
+        m_restRotations[i] = found->LocalRotation();
+        if (!IsExactIdentity(m_restRotations[i])) m_turnedAtRest |= 1u << i;
         if (i == BoneIndex(HumanBodyBones::Hips)) m_restHipsPosition = found->LocalPosition();
         m_bound = true;
     }
@@ -170,7 +172,7 @@ void Animator::Rebind()
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const
 {
     if (bone == HumanBodyBones::LastBone) return nullptr;
-    return m_bones[BoneIndex(bone)].transform.Get();
+    return m_bones[BoneIndex(bone)].Get();
 }
 
 // --- Parameters ---
@@ -192,21 +194,13 @@ void Animator::WarnParameter(std::string_view name) const
 int Animator::ParameterIndex(std::string_view name) const
 {
     if (!m_controller) return -1;
-    const auto& params = m_controller->Parameters();
-    KnownName& known = KnownNameSlot(m_controller.get(), name);
-    int i = known.index;
-    // The text is compared too: the same address may hold another name by now, and another
-    // controller may share the slot. Names are unique, so a match is the right index.
-    if (known.data != name.data() || known.size != name.size() || static_cast<size_t>(i) >= params.size() ||
-        params[static_cast<size_t>(i)].name != name)
-    {
-        i = m_controller->ParameterIndex(name);
-        if (i < 0) return i;
-        known = {name.data(), name.size(), i};
-    }
+    const int i = m_controller->ParameterIndex(name);
     // Parameters added to the controller after this animator started begin at their defaults.
-    if (static_cast<size_t>(i) >= m_params.size())
+    if (i >= 0 && static_cast<size_t>(i) >= m_params.size())
+    {
+        const auto& params = m_controller->Parameters();
         while (m_params.size() < params.size()) m_params.push_back(DefaultValue(params[m_params.size()]));
+    }
     return i;
 }
 
@@ -361,7 +355,7 @@ void Animator::Build()
     m_params.clear();
     m_layers.clear();
     m_program.reset();
-    for (TreeWeightsMemo& m : m_treeWeights) m.tree = nullptr;
+    ForgetTreeWeights();
     m_deltaPosition = Vector3(0);
     m_deltaRotation = math::Identity();
     if (!m_controller) return;
@@ -396,16 +390,24 @@ const std::vector<float>& Animator::TreeWeights(const Layer& layer, int state) c
     const StateProgram& sp = layer.program->states[static_cast<size_t>(state)];
     const float x = ParamFloat(sp.treeX), y = ParamFloat(sp.treeY);
     const uint32_t bx = std::bit_cast<uint32_t>(x), by = std::bit_cast<uint32_t>(y);
-    for (const TreeWeightsMemo& m : m_treeWeights)
-        if (m.tree == tree && m.x == bx && m.y == by) return m.weights;
-    TreeWeightsMemo& m = m_treeWeights[m_nextTreeWeights];
-    m_nextTreeWeights = (m_nextTreeWeights + 1) % m_treeWeights.size();
+    Scratch& scratch = SharedScratch();
+    for (const Scratch::TreeWeights& m : scratch.treeWeights)
+        if (m.owner == this && m.tree == tree && m.x == bx && m.y == by) return m.weights;
+    Scratch::TreeWeights& m = scratch.treeWeights[scratch.nextTreeWeights];
+    scratch.nextTreeWeights = (scratch.nextTreeWeights + 1) % scratch.treeWeights.size();
+    m.owner = this;
     m.tree = tree;
     m.x = bx;
     m.y = by;
     m.weights.resize(tree->Children().size());
     tree->ComputeWeights(x, y, m.weights);
     return m.weights;
+}
+
+void Animator::ForgetTreeWeights() const
+{
+    for (Scratch::TreeWeights& m : SharedScratch().treeWeights)
+        if (m.owner == this) m.owner = nullptr;
 }
 
 float Animator::MotionLength(const Layer& layer, int stateIndex) const
@@ -768,8 +770,12 @@ void Animator::WritePose()
 {
     // The bone objects lie apart in memory: ask for all of them now, so the misses overlap
     // with sampling instead of stalling the writes one after another.
-    for (const BoundBone& b : m_bones)
-        if (const Transform* bone = b.transform.Get()) __builtin_prefetch(&bone->LocalRotation());
+    for (const Ref<Transform>& b : m_bones)
+        if (const Transform* bone = b.Get())
+        {
+            __builtin_prefetch(bone);
+            __builtin_prefetch(&bone->LocalRotation());
+        }
     Scratch& scratch = SharedScratch();
     for (Layer& l : m_layers)
     {
@@ -799,9 +805,13 @@ void Animator::WritePose()
         scratch.result.BlendToward(l.pose, l.weight, l.pose.mask & l.asset->boneMask);
     }
     for (int i = 0; i < kHumanBoneCount; ++i)
-        if (Transform* bone = m_bones[i].transform.Get())
-            bone->SetLocalRotation(m_bones[i].rest * result->rotations[i]);
-    if (Transform* hips = m_bones[BoneIndex(HumanBodyBones::Hips)].transform.Get())
+        if (Transform* bone = m_bones[i].Get())
+        {
+            // The same product as with a stored identity, so the written values are unchanged.
+            const Quaternion& rest = m_turnedAtRest & (1u << i) ? m_restRotations[i] : kUnturned;
+            bone->SetLocalRotation(rest * result->rotations[i]);
+        }
+    if (Transform* hips = m_bones[BoneIndex(HumanBodyBones::Hips)].Get())
         hips->SetLocalPosition(m_restHipsPosition + result->hipsOffset);
 }
 

@@ -154,12 +154,6 @@ private:
         Pose source;  // the blended pose a cut cross-fade resumes from
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours; // per state
     };
-    /// A bone object the pose is written to, with its rest rotation.
-    struct BoundBone
-    {
-        Ref<Transform> transform;
-        Quaternion rest{1, 0, 0, 0};
-    };
     enum class Phase
     {
         Enter,
@@ -200,6 +194,8 @@ private:
     bool FireEvents(const Layer& layer, const StateRun& run);
     void RunRootDelta(const Layer& layer, const StateRun& run, Vector3& position, float& yaw);
     void WritePose();
+    /// Drops the blend tree weights kept for this animator (its trees may go with its controller).
+    void ForgetTreeWeights() const;
 
     // What an update reads comes first, together; the rest of the object is rarely touched.
     std::shared_ptr<const Program> m_program;
@@ -216,17 +212,6 @@ private:
     Vector3 m_deltaPosition{0};
     Quaternion m_deltaRotation{1, 0, 0, 0};
 
-    // One update asks a tree for its weights several times (length, pose, events, root
-    // motion), mostly at unchanged parameters; the last answers for two trees (a cross-fade's
-    // both ends) are kept. Cleared with the controller, whose trees they point at.
-    struct TreeWeightsMemo
-    {
-        const BlendTree* tree = nullptr;
-        uint32_t x = 0, y = 0; // parameter bits
-        std::vector<float> weights;
-    };
-    mutable std::array<TreeWeightsMemo, 2> m_treeWeights;
-    mutable size_t m_nextTreeWeights = 0;
     struct DueEvent
     {
         double at;
@@ -234,10 +219,13 @@ private:
     };
     std::vector<DueEvent> m_due;
 
-    // Skeleton
-    std::array<BoundBone, kHumanBoneCount> m_bones;
-    Vector3 m_restHipsPosition{0};
+    // Skeleton. Rest rotations are read only for the bones whose rest is not the identity
+    // (mostly none): every update writes every bone, and the handles alone fill six cache lines.
+    std::array<Ref<Transform>, kHumanBoneCount> m_bones;
+    uint32_t m_turnedAtRest = 0; // BoneBit of the bones with a rest rotation
     bool m_bound = false;
+    std::array<Quaternion, kHumanBoneCount> m_restRotations;
+    Vector3 m_restHipsPosition{0};
 
     std::shared_ptr<AnimatorController> m_controller;
     std::shared_ptr<const Avatar> m_avatar;

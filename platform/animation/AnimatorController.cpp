@@ -2,6 +2,9 @@
 
 #include "platform/runtime/Log.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace platform
 {
 AnimatorStateTransition& AnimatorStateTransition::When(std::string parameter, AnimatorConditionMode mode,
@@ -91,19 +94,48 @@ void AnimatorController::AddTrigger(std::string name)
 
 void AnimatorController::AddParameter(AnimatorControllerParameter p)
 {
-    if (m_parameterIndex.count(p.name))
+    if (ParameterIndex(p.name) >= 0)
     {
         Log::Warning("Animator controller '" + m_name + "' already has a parameter '" + p.name + "'");
         return;
     }
-    m_parameterIndex.emplace(p.name, static_cast<int>(m_parameters.size()));
     m_parameters.push_back(std::move(p));
+    // At most half full, so probes stay short.
+    if (m_parameterSlots.size() < 2 * m_parameters.size())
+    {
+        m_parameterSlots.assign(std::max<size_t>(16, std::bit_ceil(2 * m_parameters.size())), -1);
+        for (size_t i = 0; i < m_parameters.size(); ++i) Insert(static_cast<int>(i));
+    }
+    else
+        Insert(static_cast<int>(m_parameters.size() - 1));
+}
+
+size_t AnimatorController::NameHash(std::string_view name)
+{
+    // Length and three letters tell a controller's few names apart; probing settles the rest.
+    if (name.empty()) return 0;
+    const auto letter = [&](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(name[i])); };
+    const uint64_t key = name.size() | letter(0) << 8 | letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24;
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+void AnimatorController::Insert(int parameter)
+{
+    const size_t mask = m_parameterSlots.size() - 1;
+    size_t i = NameHash(m_parameters[static_cast<size_t>(parameter)].name) & mask;
+    while (m_parameterSlots[i] >= 0) i = (i + 1) & mask;
+    m_parameterSlots[i] = parameter;
 }
 
 int AnimatorController::ParameterIndex(std::string_view name) const
 {
-    const auto it = m_parameterIndex.find(name);
-    return it == m_parameterIndex.end() ? -1 : it->second;
+    if (m_parameterSlots.empty()) return -1;
+    const size_t mask = m_parameterSlots.size() - 1;
+    for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask)
+    {
+        const int p = m_parameterSlots[i];
+        if (p < 0 || m_parameters[static_cast<size_t>(p)].name == name) return p;
+    }
 }
 
 AnimatorControllerLayer& AnimatorController::AddLayer(std::string name, float weight)

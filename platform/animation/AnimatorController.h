@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,9 +173,14 @@ public:
     std::deque<AnimatorControllerLayer>& Layers() { return m_layers; }
 
 private:
+    static size_t NameHash(std::string_view name);
+    void Insert(int parameter);
+
     std::string m_name;
     std::vector<AnimatorControllerParameter> m_parameters;
-    std::map<std::string, int, std::less<>> m_parameterIndex;
+    // Open-addressed index of m_parameters by name (-1: empty): animators look names up every
+    // frame for every character.
+    std::vector<int> m_parameterSlots;
     std::deque<AnimatorControllerLayer> m_layers;
 };
 } // namespace platform

@@ -482,6 +482,21 @@ TEST(Animator, UnknownParametersWarnOnceAndReadAsZero)
     EXPECT_EQ(w.Log().Count("parameter 'OnGround'"), 1u);
 }
 
+TEST(AnimatorController, LookAlikeParameterNamesAreFoundApart)
+{
+    // Same length and the same first, middle and last letters; enough of them to regrow the index.
+    World w;
+    AnimatorController c("lookalikes");
+    std::vector<std::string> names;
+    for (char m = 'a'; m <= 'z'; ++m) names.push_back(std::string("S") + m + "eed");
+    for (const std::string& n : names) c.AddFloat(n);
+    c.AddFloat("Speed", 5); // already there
+    EXPECT_EQ(w.Log().Count("already has a parameter 'Speed'"), 1u);
+    ASSERT_EQ(c.Parameters().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(c.ParameterIndex(names[i]), static_cast<int>(i)) << names[i];
+    for (const char* missing : {"S1eed", "Sped", "", "Speeds"}) EXPECT_EQ(c.ParameterIndex(missing), -1) << missing;
+}
+
 TEST(Animator, ParameterNamesStayRightAfterTheyWereLookedUp)
 {
     // Each case reads "Speed" and "Ready" once (so they are known by address), changes what
