@@ -173,7 +173,6 @@ public:
     std::deque<AnimatorControllerLayer>& Layers() { return m_layers; }
 
 private:
-    static size_t NameHash(std::string_view name);
     void Insert(int parameter);
 
     std::string m_name;

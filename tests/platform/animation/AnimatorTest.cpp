@@ -484,17 +484,22 @@ TEST(Animator, UnknownParametersWarnOnceAndReadAsZero)
 
 TEST(AnimatorController, LookAlikeParameterNamesAreFoundApart)
 {
-    // Same length and the same first, middle and last letters; enough of them to regrow the index.
+    // Names of a short, a middling and a long length that differ only in their second letter (the
+    // same length and first, middle and last letters); enough of them to regrow the index.
     World w;
     AnimatorController c("lookalikes");
-    std::vector<std::string> names;
-    for (char m = 'a'; m <= 'z'; ++m) names.push_back(std::string("S") + m + "eed");
+    std::vector<std::string> names, missing{"Sped", "", "Speeds"};
+    for (std::string base : {"Sxeed", "Fxrward_Speed", "Txrning_Rate_Of_Head"})
+    {
+        for (char m = 'a'; m <= 'z'; ++m) names.push_back(base.replace(1, 1, 1, m));
+        missing.push_back(base.replace(1, 1, 1, '1'));
+    }
     for (const std::string& n : names) c.AddFloat(n);
     c.AddFloat("Speed", 5); // already there
     EXPECT_EQ(w.Log().Count("already has a parameter 'Speed'"), 1u);
     ASSERT_EQ(c.Parameters().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(c.ParameterIndex(names[i]), static_cast<int>(i)) << names[i];
-    for (const char* missing : {"S1eed", "Sped", "", "Speeds"}) EXPECT_EQ(c.ParameterIndex(missing), -1) << missing;
+    for (const std::string& n : missing) EXPECT_EQ(c.ParameterIndex(n), -1) << n;
 }
 
 TEST(Animator, ParameterNamesStayRightAfterTheyWereLookedUp)
