@@ -252,6 +252,54 @@ TEST(Draw, WorldSpaceCanvasesDrawFarToNearFromTheirCamera)
     }
 }
 
+// Canvases drawn one after another through different cameras each use their own camera's view.
+TEST(Draw, WorldSpaceCanvasesInTurnOnTwoCamerasEachProjectThroughTheirOwn)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 at;
+        bool ownCamera; // seen through the second camera, 100 m to the side, else through the main one
+        float depth;    // from its camera
+    } cases[] = {{"far, main camera", {0, 0, 14}, false, 14},
+                 {"middle, second camera", {100, 0, 12}, true, 12},
+                 {"near, main camera", {0, 0, 10}, false, 10}};
+    UiWorld w;
+    w.LoadScene("D",
+                [&]
+                {
+                    GameObject& cam = GameObject::Create("Main Camera");
+                    cam.SetTag("MainCamera");
+                    cam.AddComponent<Camera>();
+                    GameObject& other = GameObject::Create("Second Camera");
+                    other.transform().SetPosition({100, 0, 0});
+                    Camera& second = other.AddComponent<Camera>();
+                    for (const Case& c : cases)
+                    {
+                        GameObject& bar = GameObject::Create(c.name);
+                        bar.AddComponent<RectTransform>().sizeDelta = {100, 10};
+                        Canvas& canvas = bar.AddComponent<Canvas>();
+                        canvas.renderMode = RenderMode::WorldSpace;
+                        if (c.ownCamera) canvas.worldCamera = second;
+                        bar.transform().SetPosition(c.at);
+                        bar.transform().SetLocalScale(Vector3(0.01f));
+                        DefaultControls::CreateImage("Fill", bar.transform(), {100, 10});
+                    }
+                });
+    const UIDrawList list = Draw();
+    ASSERT_EQ(list.Size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const UIQuad& q = list.Quads()[i];
+        EXPECT_NEAR(q.v[2].position.x - q.v[0].position.x, 720.0f / (2 * std::tan(30 * math::Deg2Rad) * c.depth),
+                    0.5f);
+        EXPECT_NEAR((q.v[0].position.x + q.v[2].position.x) * 0.5f, 640, 0.5f);
+        EXPECT_NEAR((q.v[0].position.y + q.v[2].position.y) * 0.5f, 360, 0.5f);
+    }
+}
+
 // The layout finds every graphic on an object in component order, however the components change.
 TEST(Draw, EveryGraphicOnAnObjectDrawsInComponentOrderAsComponentsComeAndGo)
 {
