@@ -33,6 +33,7 @@ AnimationClip& AnimationClip::Key(HumanBodyBones bone, float time, const Quatern
     if (bone == HumanBodyBones::LastBone) return *this;
     m_bones[BoneIndex(bone)].Set(std::clamp(time, 0.0f, m_length), glm::normalize(rotation));
     m_boneMask |= BoneBit(bone);
+    m_sharedTimesStale = true;
     return *this;
 }
 
@@ -116,13 +117,26 @@ Quaternion Blend(Quaternion a0, const Quaternion& a, Quaternion b, Quaternion b1
 }
 } // namespace
 
+namespace
+{
+size_t UpperBound(const std::vector<float>& times, float t)
+{
+    return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+}
+} // namespace
+
 template <class T>
 T AnimationClip::Evaluate(const Curve<T>& c, float t, bool wrap, Interpolation interpolation) const
+{
+    return Evaluate(c, t, wrap, interpolation, UpperBound(c.times, t));
+}
+
+template <class T>
+T AnimationClip::Evaluate(const Curve<T>& c, float t, bool wrap, Interpolation interpolation, size_t hi) const
 {
     const size_t n = c.times.size();
     if (n == 1) return c.values[0];
     // Segment [a, b] holding t; a looping curve runs from its last key back to its first.
-    const size_t hi = static_cast<size_t>(std::upper_bound(c.times.begin(), c.times.end(), t) - c.times.begin());
     float ta, tb;
     size_t a, b;
     if (hi == 0 || hi == n)
@@ -150,12 +164,32 @@ T AnimationClip::Evaluate(const Curve<T>& c, float t, bool wrap, Interpolation i
                  interpolation == Interpolation::Spline);
 }
 
+void AnimationClip::FindSharedTimes() const
+{
+    for (int i = 0; i < kHumanBoneCount; ++i)
+    {
+        m_sharedTimes[i] = -1;
+        if (m_bones[i].empty()) continue;
+        for (int j = 0; j < i && m_sharedTimes[i] < 0; ++j)
+            if (m_sharedTimes[j] < 0 && !m_bones[j].empty() && m_bones[j].times == m_bones[i].times)
+                m_sharedTimes[i] = static_cast<int8_t>(j);
+    }
+    m_sharedTimesStale = false;
+}
+
 void AnimationClip::Sample(float time, Pose& out) const
 {
+    if (m_sharedTimesStale) FindSharedTimes();
     out.SetRest();
     out.mask = m_boneMask;
+    std::array<size_t, kHumanBoneCount> hi;
     for (int i = 0; i < kHumanBoneCount; ++i)
-        if (!m_bones[i].empty()) out.rotations[i] = Evaluate(m_bones[i], time, m_loop, m_interpolation);
+    {
+        if (m_bones[i].empty()) continue;
+        const int same = m_sharedTimes[i];
+        hi[i] = same >= 0 ? hi[same] : UpperBound(m_bones[i].times, time);
+        out.rotations[i] = Evaluate(m_bones[i], time, m_loop, m_interpolation, hi[i]);
+    }
     if (!m_hips.empty()) out.hipsOffset = Evaluate(m_hips, time, m_loop, m_interpolation);
 }
 

@@ -78,6 +78,10 @@ private:
 
     template <class T>
     T Evaluate(const Curve<T>& c, float t, bool wrap, Interpolation interpolation) const;
+    /// As above, with `hi` the index of the first key after `t` (upper bound in the key times).
+    template <class T>
+    T Evaluate(const Curve<T>& c, float t, bool wrap, Interpolation interpolation, size_t hi) const;
+    void FindSharedTimes() const;
     void RootAt(float clipTime, Vector3& position, float& yaw) const;
     /// Re-measures one whole cycle of root motion after the root curves changed.
     void MeasureRootCycle();
@@ -88,6 +92,11 @@ private:
     Interpolation m_interpolation = Interpolation::Spline;
     std::array<Curve<Quaternion>, kHumanBoneCount> m_bones;
     uint32_t m_boneMask = 0;
+    // Bones are mostly keyed together: for each bone, an earlier one keyed at exactly the same
+    // times (-1: none), so that one search for the segment serves both. Worked out on the first
+    // sample after the keys changed (clips are sampled on the main thread only).
+    mutable std::array<int8_t, kHumanBoneCount> m_sharedTimes{};
+    mutable bool m_sharedTimesStale = true;
     Curve<Vector3> m_hips;
     Curve<Vector3> m_rootPosition;
     Curve<float> m_rootYaw;

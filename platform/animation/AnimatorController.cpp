@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace platform
 {
@@ -111,40 +110,6 @@ void AnimatorController::AddParameter(AnimatorControllerParameter p)
         Insert(static_cast<int>(m_parameters.size() - 1));
 }
 
-namespace
-{
-// Length and three letters tell a controller's few names apart; probing settles the rest.
-inline size_t NameHash(std::string_view name)
-{
-    if (name.empty()) return 0;
-    const auto letter = [&](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(name[i])); };
-    const uint64_t key = name.size() | letter(0) << 8 | letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24;
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
-}
-
-template <class T>
-T Load(const char* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Parameter names are short: compared a word at a time (first and last words, overlapping)
-// rather than through a library call.
-inline bool SameText(const std::string& a, std::string_view b)
-{
-    const size_t n = b.size();
-    if (a.size() != n) return false;
-    const char *x = a.data(), *y = b.data();
-    if (n >= 8 && n <= 16)
-        return Load<uint64_t>(x) == Load<uint64_t>(y) && Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
-    if (n >= 4 && n < 8)
-        return Load<uint32_t>(x) == Load<uint32_t>(y) && Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
-    return std::memcmp(x, y, n) == 0;
-}
-} // namespace
-
 void AnimatorController::Insert(int parameter)
 {
     const size_t mask = m_parameterSlots.size() - 1;
@@ -153,14 +118,13 @@ void AnimatorController::Insert(int parameter)
     m_parameterSlots[i] = parameter;
 }
 
-int AnimatorController::ParameterIndex(std::string_view name) const
+int AnimatorController::Probe(std::string_view name, size_t slot) const
 {
-    if (m_parameterSlots.empty()) return -1;
     const size_t mask = m_parameterSlots.size() - 1;
-    for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask)
+    for (size_t i = (slot + 1) & mask;; i = (i + 1) & mask)
     {
         const int p = m_parameterSlots[i];
-        if (p < 0 || SameText(m_parameters[static_cast<size_t>(p)].name, name)) return p;
+        if (p < 0 || SameName(m_parameters[static_cast<size_t>(p)].name, name)) return p;
     }
 }
 

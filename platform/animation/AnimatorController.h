@@ -4,6 +4,8 @@
 #include "platform/animation/BlendTree.h"
 #include "platform/animation/StateMachineBehaviour.h"
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -165,7 +167,15 @@ public:
     void AddParameter(AnimatorControllerParameter p);
     const std::vector<AnimatorControllerParameter>& Parameters() const { return m_parameters; }
     /// Index of the parameter named `name`, or -1.
-    int ParameterIndex(std::string_view name) const;
+    int ParameterIndex(std::string_view name) const
+    {
+        // Game code asks every frame for every character: the first slot almost always answers.
+        if (m_parameterSlots.empty()) return -1;
+        const size_t slot = NameHash(name) & (m_parameterSlots.size() - 1);
+        const int p = m_parameterSlots[slot];
+        if (p < 0 || SameName(m_parameters[static_cast<size_t>(p)].name, name)) return p;
+        return Probe(name, slot);
+    }
 
     // --- Layers ---
     AnimatorControllerLayer& AddLayer(std::string name, float weight = 1);
@@ -173,6 +183,37 @@ public:
     std::deque<AnimatorControllerLayer>& Layers() { return m_layers; }
 
 private:
+    // Length and three letters tell a controller's few names apart; probing settles the rest.
+    static size_t NameHash(std::string_view name)
+    {
+        if (name.empty()) return 0;
+        const auto letter = [&](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(name[i])); };
+        const uint64_t key =
+            name.size() | letter(0) << 8 | letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24;
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    template <class T>
+    static T Load(const char* p)
+    {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    // Names are short: compared a word at a time (first and last words, overlapping) rather
+    // than through a library call.
+    static bool SameName(const std::string& a, std::string_view b)
+    {
+        const size_t n = b.size();
+        if (a.size() != n) return false;
+        const char *x = a.data(), *y = b.data();
+        if (n >= 8 && n <= 16)
+            return Load<uint64_t>(x) == Load<uint64_t>(y) && Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
+        if (n >= 4 && n < 8)
+            return Load<uint32_t>(x) == Load<uint32_t>(y) && Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
+        return std::memcmp(x, y, n) == 0;
+    }
+    /// ParameterIndex past a first slot taken by another name.
+    int Probe(std::string_view name, size_t slot) const;
     void Insert(int parameter);
 
     std::string m_name;

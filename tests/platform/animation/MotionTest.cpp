@@ -50,6 +50,45 @@ TEST(AnimationClip, SamplesKeysWithEasingAndWrapsLoopsBackToTheFirstKey)
     }
 }
 
+TEST(AnimationClip, BonesKeyedTogetherOrApartSampleAsIfEachWereAlone)
+{
+    // Spine and head keyed at the same times, the chest at others; then the head gains a key of
+    // its own after the clip was sampled.
+    using B = HumanBodyBones;
+    struct Key
+    {
+        B bone;
+        float time, pitch;
+    };
+    const std::vector<Key> first{{B::Spine, 0, 0},    {B::Spine, 0.6f, 40}, {B::Head, 0, 10}, {B::Head, 0.6f, -30},
+                                 {B::Chest, 0.2f, 5}, {B::Chest, 0.9f, 50}};
+    const Key later{B::Head, 0.3f, 70};
+    AnimationClip together("together", 1, true);
+    std::array<AnimationClip, 3> alone{AnimationClip("spine", 1, true), AnimationClip("head", 1, true),
+                                       AnimationClip("chest", 1, true)};
+    const auto slot = [](B b) { return b == B::Spine ? 0 : b == B::Head ? 1 : 2; };
+    const auto add = [&](const Key& k) {
+        together.Key(k.bone, k.time, Vector3(k.pitch, 0, 0));
+        alone[slot(k.bone)].Key(k.bone, k.time, Vector3(k.pitch, 0, 0));
+    };
+    const auto same = [&](const char* when) {
+        for (float t : {0.0f, 0.1f, 0.25f, 0.45f, 0.6f, 0.75f, 0.95f})
+        {
+            Pose all, one;
+            together.Sample(t, all);
+            for (B b : {B::Spine, B::Head, B::Chest})
+            {
+                alone[slot(b)].Sample(t, one);
+                EXPECT_EQ(all.rotations[BoneIndex(b)], one.rotations[BoneIndex(b)]) << when << " t " << t;
+            }
+        }
+    };
+    for (const Key& k : first) add(k);
+    same("keyed together");
+    add(later);
+    same("after a later key");
+}
+
 TEST(AnimationClip, SplineKeepsMovingThroughAMiddleKeyWhereEaseStops)
 {
     const auto slopeAtMiddle = [](AnimationClip::Interpolation i) {
