@@ -768,14 +768,6 @@ void Animator::RunRootDelta(const Layer& layer, const StateRun& run, Vector3& po
 
 void Animator::WritePose()
 {
-    // The bone objects lie apart in memory: ask for all of them now, so the misses overlap
-    // with sampling instead of stalling the writes one after another.
-    for (const Ref<Transform>& b : m_bones)
-        if (const Transform* bone = b.Get())
-        {
-            __builtin_prefetch(bone);
-            __builtin_prefetch(&bone->LocalRotation());
-        }
     Scratch& scratch = SharedScratch();
     for (Layer& l : m_layers)
     {

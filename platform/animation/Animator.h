@@ -197,7 +197,9 @@ private:
     /// Drops the blend tree weights kept for this animator (its trees may go with its controller).
     void ForgetTreeWeights() const;
 
-    // What an update reads comes first, together; the rest of the object is rarely touched.
+    // What an update and a parameter access read comes first, together; the rest of the
+    // object is rarely touched.
+    std::shared_ptr<AnimatorController> m_controller;
     std::shared_ptr<const Program> m_program;
     std::vector<Layer> m_layers;
     // Grows when the shared controller gains parameters after this animator started.
@@ -227,7 +229,6 @@ private:
     std::array<Quaternion, kHumanBoneCount> m_restRotations;
     Vector3 m_restHipsPosition{0};
 
-    std::shared_ptr<AnimatorController> m_controller;
     std::shared_ptr<const Avatar> m_avatar;
     std::shared_ptr<AnimatorController> m_deferredController;
     mutable std::set<std::string, std::less<>> m_warned;
