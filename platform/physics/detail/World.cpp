@@ -393,12 +393,12 @@ void World::Rebuild(ColliderState& c)
     BodyState* body = c.body;
     const bool wasShape = c.shapesBody;
     Detach(c);
-    if (c.trigger != c.owner.IsTrigger() && c.queued)
+    // Rebuilt where it is now, so it leaves the list of moved colliders (which files it by its old
+    // trigger flag); its next move queues it again.
+    if (c.queued)
     {
         std::erase(m_movedColliders[MovedList(c)], &c);
-        c.trigger = !c.trigger;
-        m_movedColliders[MovedList(c)].push_back(&c);
-        m_movedLists |= 1ull << MovedList(c);
+        c.queued = false;
     }
     c.trigger = c.owner.IsTrigger();
     c.synced = c.owner.transform().LocalToWorldMatrix();
