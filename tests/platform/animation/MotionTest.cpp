@@ -199,16 +199,25 @@ TEST(BlendTree, TwoDimensionalWeightsSumToOneAndPeakAtEachChild)
     EXPECT_NEAR(w[5], 0.5f, 1e-5f);
 }
 
-TEST(BlendTree, StatePoseAndRootMotionBlendByParameter)
+namespace
 {
-    World w;
+/// A "Speed" float blending a still spine walking at 1 m/s into one pitched 60 degrees at 3 m/s.
+std::shared_ptr<BlendTree> SpeedBlend()
+{
     auto slow = SpinePose("slow", 0);
     slow->RootVelocity({0, 0, 1});
     auto fast = SpinePose("fast", 60);
     fast->RootVelocity({0, 0, 3});
+    return BlendTree::Make1D("Speed", {{slow, 0}, {fast, 1}});
+}
+} // namespace
+
+TEST(BlendTree, StatePoseAndRootMotionBlendByParameter)
+{
+    World w;
     auto c = std::make_shared<AnimatorController>();
     c->AddFloat("Speed");
-    c->AddLayer("Base").AddState("Move", BlendTree::Make1D("Speed", {{slow, 0}, {fast, 1}}));
+    c->AddLayer("Base").AddState("Move", SpeedBlend());
     Animator* anim = nullptr;
     w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
     anim->SetFloat("Speed", 0.5f);
@@ -231,14 +240,9 @@ TEST(BlendTree, ParameterSetByABehaviourDuringTheUpdateShapesThatUpdatesPose)
         void OnStateUpdate(Animator& a, const AnimatorStateInfo&, int) override { a.SetFloat("Speed", value); }
     };
     World w;
-    auto slow = SpinePose("slow", 0);
-    slow->RootVelocity({0, 0, 1});
-    auto fast = SpinePose("fast", 60);
-    fast->RootVelocity({0, 0, 3});
     auto c = std::make_shared<AnimatorController>();
     c->AddFloat("Speed");
-    c->AddLayer("Base").AddState("Move", BlendTree::Make1D("Speed", {{slow, 0}, {fast, 1}})).AddBehaviour<SetsSpeed>().value =
-        1;
+    c->AddLayer("Base").AddState("Move", SpeedBlend()).AddBehaviour<SetsSpeed>().value = 1;
     Animator* anim = nullptr;
     w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
     w.RunFrames(1);
