@@ -664,8 +664,8 @@ struct Entry
     int variations; // 0: a single sound named `base`
     bool loop;
     Rendered (*make)(int variation);
-    /// Long enough to render on a worker rather than where the clip is asked for; stereo.
-    bool background = false;
+    /// Stereo, and long enough that a late start is better than waiting for it.
+    bool music = false;
 };
 
 const std::vector<Entry>& Entries()
@@ -749,20 +749,18 @@ std::shared_ptr<platform::AudioClip> Get(std::string_view name)
         platform::Log::Error("Sound library: no sound named '" + std::string(name) + "'");
         return nullptr;
     }
-    std::shared_ptr<platform::AudioClip> clip;
-    if (e->background)
-        clip = platform::AudioClip::CreateInBackground(std::string(name), 2, kRate,
-                                                       [make = e->make, variation]
-                                                       {
-                                                           Rendered r = make(variation);
-                                                           if (r.channels != 2) throw std::logic_error("not stereo");
-                                                           return std::move(r.samples);
-                                                       });
-    else
-    {
-        Rendered r = e->make(variation);
-        clip = platform::AudioClip::Create(std::string(name), std::move(r.samples), r.channels, kRate);
-    }
+    // Rendered off the caller's thread: the game asks for most of its sounds while it builds a
+    // scene, and plays them later, if at all.
+    const int channels = e->music ? 2 : 1;
+    auto clip = platform::AudioClip::CreateInBackground(
+        std::string(name), channels, kRate,
+        [make = e->make, variation, channels]
+        {
+            Rendered r = make(variation);
+            if (r.channels != channels) throw std::logic_error("wrong channel count");
+            return std::move(r.samples);
+        },
+        e->music ? platform::AudioClip::Pending::Hold : platform::AudioClip::Pending::Wait);
     cache.emplace(std::string(name), clip);
     return clip;
 }

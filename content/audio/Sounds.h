@@ -1,5 +1,6 @@
 #pragma once
-// The game's procedural sound library: every clip is synthesised on first use and then kept.
+// The game's procedural sound library: every clip is synthesised in the background once first asked
+// for, and then kept.
 //
 // Sounds with variations (picked at random by the game) are numbered from 1, for example
 // "punch_1" .. "punch_3"; Family("punch") returns them all.
@@ -15,7 +16,8 @@ class AudioClip;
 
 namespace content::sounds
 {
-/// The clip called `name`, or null (with a logged error) for a name not in the library.
+/// The clip called `name` (its samples may still be on their way), or null (with a logged error)
+/// for a name not in the library.
 std::shared_ptr<platform::AudioClip> Get(std::string_view name);
 /// Every sound's base name (a family of variations or a single sound), in gallery order.
 const std::vector<std::string>& Bases();

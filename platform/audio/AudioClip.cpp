@@ -2,21 +2,83 @@
 
 #include "platform/runtime/Log.h"
 
+#include <deque>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform
 {
+// Two workers render every background clip in turn: a thread per clip would have them all compete
+// with the frame loop at once, and with a second worker a long piece of music does not hold up the
+// effects asked for after it. A clip someone waits for is rendered by the waiter anyway.
+class ClipRenderer
+{
+public:
+    static ClipRenderer& Get()
+    {
+        // Never destroyed: the worker may still be rendering while the process exits.
+        static ClipRenderer* renderer = new ClipRenderer;
+        return *renderer;
+    }
+
+    void Queue(const std::shared_ptr<AudioClip>& clip)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            (clip->WhilePending() == AudioClip::Pending::Wait ? m_urgent : m_later).push_back(clip);
+            if (!m_started)
+            {
+                m_started = true;
+                for (int i = 0; i < kWorkers; ++i)
+                    std::thread([this] { Run(); }).detach();
+            }
+        }
+        m_queued.notify_one();
+    }
+
+private:
+    static constexpr int kWorkers = 2;
+
+    void Run()
+    {
+        // Yield to the frame loop: a core that is busy with it renders only what the loop leaves over.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        for (;;)
+        {
+            std::shared_ptr<AudioClip> clip;
+            {
+                std::unique_lock lock(m_mutex);
+                m_queued.wait(lock, [&] { return !m_urgent.empty() || !m_later.empty(); });
+                auto& from = m_urgent.empty() ? m_later : m_urgent;
+                clip = from.front().lock();
+                from.pop_front();
+            }
+            // A clip nobody holds any more is not worth rendering.
+            if (!clip) continue;
+            if (auto render = clip->Claim()) clip->Render(render);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::deque<std::weak_ptr<AudioClip>> m_urgent, m_later;
+    bool m_started = false;
+};
+
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency)
     : m_name(std::move(name)), m_samples(std::move(samples)), m_channels(channels), m_frequency(frequency)
 {
     if (channels != 1 && channels != 2)
         throw std::invalid_argument("audio clip '" + m_name + "': channels must be 1 or 2");
-    if (frequency <= 0) throw std::invalid_argument("audio clip '" + m_name + "': frequency must be positive");
+    if (frequency <= 0)
+        throw std::invalid_argument("audio clip '" + m_name + "': frequency must be positive");
     if (m_samples.size() % static_cast<size_t>(channels) != 0)
-        throw std::invalid_argument("audio clip '" + m_name + "': sample count is not a whole number of frames");
+        throw std::invalid_argument("audio clip '" + m_name +
+                                    "': sample count is not a whole number of frames");
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
@@ -26,39 +88,59 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
 }
 
 std::shared_ptr<AudioClip> AudioClip::CreateInBackground(std::string name, int channels, int frequency,
-                                                         std::function<std::vector<float>()> render)
+                                                         std::function<std::vector<float>()> render,
+                                                         Pending pending)
 {
     auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{}, channels, frequency);
-    clip->m_ready.store(false, std::memory_order_release);
-    clip->m_pending = std::async(std::launch::async,
-                                 [render = std::move(render)]
-                                 {
-                                     // Yield to the frame loop: a core that is busy with it
-                                     // renders only what the loop leaves over.
-                                     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-                                     return render();
-                                 })
-                          .share();
+    clip->m_whilePending = pending;
+    clip->m_render = std::move(render);
+    clip->m_rendered.store(false, std::memory_order_relaxed);
+    clip->m_published.store(false, std::memory_order_relaxed);
+    ClipRenderer::Get().Queue(clip);
     return clip;
+}
+
+std::function<std::vector<float>()> AudioClip::Claim() const
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_render, {});
+}
+
+void AudioClip::Render(const std::function<std::vector<float>()>& render) const
+{
+    std::vector<float> samples;
+    std::string error;
+    try
+    {
+        samples = render();
+        if (samples.size() % static_cast<size_t>(m_channels) != 0)
+        {
+            error = "sample count is not a whole number of frames";
+            samples.clear();
+        }
+    }
+    catch (const std::exception& e)
+    {
+        error = std::string("rendering failed: ") + e.what();
+        samples.clear();
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_result = std::move(samples);
+        m_error = std::move(error);
+        m_rendered.store(true, std::memory_order_release);
+    }
+    m_done.notify_all();
 }
 
 void AudioClip::Wait() const
 {
-    const std::lock_guard lock(m_mutex);
-    if (IsReady()) return;
-    try
-    {
-        std::vector<float> samples = m_pending.get();
-        if (samples.size() % static_cast<size_t>(m_channels) == 0)
-            m_samples = std::move(samples);
-        else
-            Log::Error("audio clip '" + m_name + "': sample count is not a whole number of frames");
-    }
-    catch (const std::exception& e)
-    {
-        Log::Error("audio clip '" + m_name + "': rendering failed: " + e.what());
-    }
-    m_pending = {};
-    m_ready.store(true, std::memory_order_release);
+    if (auto render = Claim()) Render(render);
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [&] { return IsReady(); });
+    if (m_published.load(std::memory_order_relaxed)) return;
+    m_samples = std::move(m_result);
+    if (!m_error.empty()) Log::Error("audio clip '" + m_name + "': " + m_error);
+    m_published.store(true, std::memory_order_release);
 }
 } // namespace platform

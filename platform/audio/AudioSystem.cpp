@@ -316,8 +316,9 @@ void AudioSystem::Mix(size_t frames, double seconds)
     }
     if (defaultGroup) block.fallbackGain = defaultGroup->EffectiveGain();
     block.rate = AudioSettings::OutputSampleRate();
-    // A clip still rendering in the background starts once it is there (at once in deterministic
-    // runs, whose output must not depend on thread timing).
+    // A held clip still rendering in the background starts once it is there (at once in
+    // deterministic runs, whose output must not depend on thread timing). The mix runs on the main
+    // thread and the device only drains what it is handed, so a wait here never stalls the output.
     block.wait = Engine::Get().Deterministic();
     block.out = m_block.data();
     block.frames = static_cast<int32_t>(frames);
@@ -337,7 +338,8 @@ bool AudioSystem::MixSource(AudioSource& source, const Block& block)
     const StereoGain gain = SourceGain(source, block.ear, block.fallbackGain);
     const double pitch = std::clamp(source.pitch, 0.0f, 3.0f);
     auto render = [&](detail::AudioVoice& v, bool loop) {
-        if (!block.wait && !v.clip->IsReady()) return true;
+        if (!block.wait && v.clip->WhilePending() == AudioClip::Pending::Hold && !v.clip->IsReady())
+            return true;
         const double step = pitch * v.clip->Frequency() / block.rate;
         return RenderVoice(v, loop, step, {gain.left * v.volumeScale, gain.right * v.volumeScale}, block.out,
                            block.frames);

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -323,4 +326,93 @@ TEST(AudioClip, BackgroundClipsPlayFromTheirFirstSampleAndAFailedRenderLeavesThe
         EXPECT_EQ(bad->Frames(), 0u) << b.what;
         EXPECT_TRUE(a.world.Log().Contains(LogLevel::Error, "audio clip 'bad'")) << b.what;
     }
+}
+
+TEST(AudioClip, AReaderRendersABackgroundClipItselfWhenTheWorkersAreBusy)
+{
+    // Both workers are held inside renders that wait for the test.
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::atomic<int> busy{0};
+    std::vector<std::shared_ptr<AudioClip>> held;
+    for (int i = 0; i < 2; ++i)
+        held.push_back(AudioClip::CreateInBackground("held", 1, 48000,
+                                                     [&busy, released]
+                                                     {
+                                                         ++busy;
+                                                         released.wait();
+                                                         return std::vector<float>(10, 0.5f);
+                                                     }));
+    while (busy < 2) std::this_thread::yield();
+
+    std::thread::id renderedOn;
+    auto effect = AudioClip::CreateInBackground("effect", 1, 48000,
+                                                [&renderedOn]
+                                                {
+                                                    renderedOn = std::this_thread::get_id();
+                                                    return std::vector<float>(100, 0.25f);
+                                                },
+                                                AudioClip::Pending::Wait);
+    EXPECT_EQ(effect->Frames(), 100u) << "read without waiting for the busy workers";
+    EXPECT_EQ(renderedOn, std::this_thread::get_id());
+    EXPECT_FLOAT_EQ(effect->Samples()[99], 0.25f);
+
+    go.set_value();
+    for (const auto& clip : held) EXPECT_EQ(clip->Frames(), 10u) << "a render begun by a worker is waited for";
+}
+
+// A real-time run: what the mixer does with a clip still rendering depends on what kind it is.
+TEST(AudioClip, InRealTimeAPendingEffectSoundsOnTimeAndPendingMusicStartsFromItsFirstSampleWhenThere)
+{
+    World::Settings realTime;
+    realTime.frameTime = 0;
+    World world(realTime);
+    AudioCapture capture;
+    AudioSource* source = nullptr;
+    world.LoadScene("audio", [&] { source = &MakeSource("speaker"); });
+    auto runUntilFrames = [&](size_t frames)
+    {
+        for (int i = 0; i < 1000 && capture.Frames() < frames; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            world.RunFrames(1);
+        }
+        ASSERT_GE(capture.Frames(), frames);
+    };
+
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    auto effect = AudioClip::CreateInBackground("effect", 1, 48000,
+                                                [released]
+                                                {
+                                                    released.wait_for(std::chrono::milliseconds(50));
+                                                    return std::vector<float>(48000, 0.25f);
+                                                },
+                                                AudioClip::Pending::Wait);
+    source->PlayOneShot(effect);
+    runUntilFrames(1);
+    EXPECT_FLOAT_EQ(capture.Left(0), 0.25f) << "the first block after the play holds the effect's start";
+    source->Stop();
+    world.RunFrames(1);
+
+    std::vector<float> ramp(48000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.5f + static_cast<float>(i) * 1e-6f;
+    auto music = AudioClip::CreateInBackground("music", 1, 48000,
+                                               [released, ramp]
+                                               {
+                                                   released.wait();
+                                                   return ramp;
+                                               });
+    source->clip = music;
+    source->loop = true;
+    source->Play();
+    capture.Clear();
+    runUntilFrames(4800);
+    for (float s : capture.Samples()) ASSERT_EQ(s, 0.0f) << "held silent while rendering";
+    go.set_value();
+    EXPECT_EQ(music->Frames(), 48000u);
+    capture.Clear();
+    runUntilFrames(10);
+    EXPECT_FLOAT_EQ(capture.Left(0), 0.5f) << "starts from its first sample";
+    EXPECT_FLOAT_EQ(capture.Left(9), ramp[9]);
 }
