@@ -17,7 +17,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 
 namespace
 {
@@ -91,13 +91,13 @@ void AICharacterController::UpdateAnimator()
 {
     Animator* animator = m_Animator.Get();
     if (!animator) return;
-    FreezeRotation = animator->GetBool(Param::FreezeRotation);
-    Reaction = animator->GetBool(Param::Reaction);
+    FreezeRotation = animator->GetBool(ParamId::FreezeRotation);
+    Reaction = animator->GetBool(ParamId::Reaction);
     const float dt = Time::DeltaTime();
-    animator->SetFloat(Param::Forward, Dir.z, kForwardDamping, dt);
-    animator->SetFloat(Param::Turn, Dir.x,
+    animator->SetFloat(ParamId::Forward, Dir.z, kForwardDamping, dt);
+    animator->SetFloat(ParamId::Turn, Dir.x,
                        kTurnDamping + kTurnDampingPerForward * math::Clamp01(m_ForwardAmount), dt);
-    animator->SetBool(Param::OnGround, m_IsGrounded);
+    animator->SetBool(ParamId::OnGround, m_IsGrounded);
 }
 
 Vector3 AICharacterController::RootMotionVelocity(float speed, float dt) const

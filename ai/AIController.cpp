@@ -26,7 +26,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 
 namespace
 {
@@ -121,8 +121,8 @@ void AIController::Update()
     Movement();
     if (Animator* animator = m_Animator.Get())
     {
-        Reacting = animator->GetBool(Param::Reaction);
-        animator->SetBool(Param::Strafe, Straf);
+        Reacting = animator->GetBool(ParamId::Reaction);
+        animator->SetBool(ParamId::Strafe, Straf);
     }
     if (CurrentState) CurrentState->UpdateState(*this);
 }
@@ -199,7 +199,7 @@ void AIController::OnStateExit()
     LockOnPlayer(false);
     ResetCombat();
     SetHealthBarActive(false);
-    if (Animator* animator = m_Animator.Get()) animator->SetBool(Param::LookingAround, false);
+    if (Animator* animator = m_Animator.Get()) animator->SetBool(ParamId::LookingAround, false);
     if (DecalProjector* view = m_View.Get()) view->gameObject().SetActive(false);
 }
 

@@ -10,7 +10,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 
 void AnimForce::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int)
 {
@@ -21,7 +21,7 @@ void AnimForce::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int)
 void AnimForce::OnStateUpdate(Animator& animator, const AnimatorStateInfo& info, int)
 {
     FreezeRotation = StateSteps::Inside(FreezeRotationRange, info.normalizedTime);
-    animator.SetBool(Param::FreezeRotation, FreezeRotation);
+    animator.SetBool(ParamId::FreezeRotation, FreezeRotation);
 }
 
 void AnimForce::OnStateMove(Animator&, const AnimatorStateInfo& info, int)
@@ -33,7 +33,7 @@ void AnimForce::OnStateMove(Animator&, const AnimatorStateInfo& info, int)
 
 void AnimForce::OnStateExit(Animator& animator, const AnimatorStateInfo&, int)
 {
-    animator.SetBool(Param::FreezeRotation, false);
+    animator.SetBool(ParamId::FreezeRotation, false);
     if (AutoStop)
         if (Rigidbody* body = m_Rigidbody.Get()) body->SetVelocity(Vector3(0));
 }

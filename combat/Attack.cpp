@@ -12,7 +12,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 
 void Attack::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int)
 {
@@ -28,14 +28,14 @@ void Attack::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int)
         if (combat->CurrentComboAttackCount >= combat->ComboAttackCount) combat->CurrentComboAttackCount = 0;
         ++combat->CurrentComboAttackCount;
     }
-    animator.SetBool(Param::AttackMode, true);
-    animator.SetBool(Param::IsAttacking, true);
+    animator.SetBool(ParamId::AttackMode, true);
+    animator.SetBool(ParamId::IsAttacking, true);
 }
 
 void Attack::OnStateUpdate(Animator& animator, const AnimatorStateInfo& info, int)
 {
-    animator.SetBool(Param::AttackMode, true);
-    animator.SetBool(Param::IsAttacking, true);
+    animator.SetBool(ParamId::AttackMode, true);
+    animator.SetBool(ParamId::IsAttacking, true);
     HitStep(animator, info.normalizedTime);
     ChainStep(info.normalizedTime);
 }
@@ -54,8 +54,8 @@ void Attack::HitStep(Animator& animator, float t)
     }
     else if (box)
         box->_state = HitBox::ColliderState::Closed;
-    animator.SetBool(Param::IsAttacking, isAttacking);
-    animator.SetBool(Param::FreezeRotation, FreezeRotation);
+    animator.SetBool(ParamId::IsAttacking, isAttacking);
+    animator.SetBool(ParamId::FreezeRotation, FreezeRotation);
 }
 
 void Attack::ChainStep(float t)
@@ -87,10 +87,10 @@ void Attack::OnStateExit(Animator& animator, const AnimatorStateInfo&, int)
 {
     if (CombatMechanics* combat = m_CombatMechanics.Get())
         if (HitBox* box = combat->m_HitBox.Get()) box->_state = HitBox::ColliderState::Closed;
-    animator.SetBool(Param::AttackMode, false);
-    animator.SetBool(Param::IsAttacking, false);
+    animator.SetBool(ParamId::AttackMode, false);
+    animator.SetBool(ParamId::IsAttacking, false);
     // Cut off mid-window (a jump, a reaction without its own flags), the freeze must not outlive it.
-    animator.SetBool(Param::FreezeRotation, false);
+    animator.SetBool(ParamId::FreezeRotation, false);
     if (AutoStop)
         if (Rigidbody* body = m_Rigidbody.Get()) body->SetVelocity(Vector3(0));
 }

@@ -13,7 +13,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 
 void CombatMechanics::Start()
 {
@@ -44,10 +44,10 @@ void CombatMechanics::AnimatorHandler()
 {
     const Animator* animator = m_Animator.Get();
     if (!animator) return;
-    AttackMode = animator->GetBool(Param::AttackMode);
-    isAttacking = animator->GetBool(Param::IsAttacking);
-    Guarding = animator->GetBool(Param::Guard);
-    DamageReceiving = animator->GetBool(Param::DamageReceiving);
+    AttackMode = animator->GetBool(ParamId::AttackMode);
+    isAttacking = animator->GetBool(ParamId::IsAttacking);
+    Guarding = animator->GetBool(ParamId::Guard);
+    DamageReceiving = animator->GetBool(ParamId::DamageReceiving);
 }
 
 void CombatMechanics::InitHitBox(const HitData& Data)
@@ -66,6 +66,6 @@ void CombatMechanics::PlayerRotationTowardsEnemy()
 
 void CombatMechanics::SetGuard(bool guard)
 {
-    if (Animator* animator = m_Animator.Get()) animator->SetBool(Param::Guard, guard);
+    if (Animator* animator = m_Animator.Get()) animator->SetBool(ParamId::Guard, guard);
 }
 } // namespace game

@@ -10,7 +10,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 
 void Damage::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int)
 {
@@ -22,8 +22,8 @@ void Damage::OnStateUpdate(Animator& animator, const AnimatorStateInfo& info, in
 {
     DamageReceiving = StateSteps::Inside(DamageRange, info.normalizedTime);
     FreezeRotation = StateSteps::Inside(FreezeRotationRange, info.normalizedTime);
-    animator.SetBool(Param::DamageReceiving, DamageReceiving);
-    animator.SetBool(Param::FreezeRotation, FreezeRotation);
+    animator.SetBool(ParamId::DamageReceiving, DamageReceiving);
+    animator.SetBool(ParamId::FreezeRotation, FreezeRotation);
 }
 
 void Damage::OnStateMove(Animator&, const AnimatorStateInfo& info, int)
@@ -33,7 +33,7 @@ void Damage::OnStateMove(Animator&, const AnimatorStateInfo& info, int)
 
 void Damage::OnStateExit(Animator& animator, const AnimatorStateInfo&, int)
 {
-    animator.SetBool(Param::DamageReceiving, false);
-    animator.SetBool(Param::FreezeRotation, false);
+    animator.SetBool(ParamId::DamageReceiving, false);
+    animator.SetBool(ParamId::FreezeRotation, false);
 }
 } // namespace game

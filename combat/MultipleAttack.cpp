@@ -12,7 +12,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 
 float MultipleAttack::RecoverTimeOf(const AttackData& data)
 {
@@ -28,7 +28,7 @@ void MultipleAttack::OnStateEnter(Animator& animator, const AnimatorStateInfo&, 
         d.hitData.Enemy = animator;
     m_AttackDataindex = 0;
     if (!m_AttackData.empty()) StartWindow(0);
-    animator.SetBool(Param::AttackMode, true);
+    animator.SetBool(ParamId::AttackMode, true);
 }
 
 void MultipleAttack::StartWindow(size_t index)
@@ -43,7 +43,7 @@ void MultipleAttack::StartWindow(size_t index)
 
 void MultipleAttack::OnStateUpdate(Animator& animator, const AnimatorStateInfo& info, int)
 {
-    animator.SetBool(Param::AttackMode, true);
+    animator.SetBool(ParamId::AttackMode, true);
     HitStep(animator, info.normalizedTime);
     ChainStep(info.normalizedTime);
 }
@@ -70,8 +70,8 @@ void MultipleAttack::HitStep(Animator& animator, float t)
     }
     else if (box)
         box->stopCheckingCollision();
-    animator.SetBool(Param::IsAttacking, isAttacking);
-    animator.SetBool(Param::FreezeRotation, FreezeRotation);
+    animator.SetBool(ParamId::IsAttacking, isAttacking);
+    animator.SetBool(ParamId::FreezeRotation, FreezeRotation);
 }
 
 void MultipleAttack::ChainStep(float t)
@@ -93,10 +93,10 @@ void MultipleAttack::OnStateMove(Animator&, const AnimatorStateInfo& info, int)
 
 void MultipleAttack::OnStateExit(Animator& animator, const AnimatorStateInfo&, int)
 {
-    animator.SetBool(Param::AttackMode, false);
-    animator.SetBool(Param::IsAttacking, false);
+    animator.SetBool(ParamId::AttackMode, false);
+    animator.SetBool(ParamId::IsAttacking, false);
     // Cut off mid-window (a jump, a reaction without its own flags), the freeze must not outlive it.
-    animator.SetBool(Param::FreezeRotation, false);
+    animator.SetBool(ParamId::FreezeRotation, false);
     if (CombatMechanics* combat = m_combat.Get())
         if (HitBox* box = combat->m_HitBox.Get()) box->stopCheckingCollision();
     m_AttackDataindex = 0;

@@ -3,6 +3,8 @@
 // asset, and the physics layers and tags they agree on. Controller assets must provide the names
 // the components on their character use, with the types given here. State names and tags are
 // always looked up on layer 0.
+#include "platform/animation/Animator.h"
+
 #include <string_view>
 
 namespace game::CharacterAnimation
@@ -41,6 +43,34 @@ inline constexpr std::string_view Ability = "Ability";             // bool
 inline constexpr std::string_view LookingAround = "LookingAround"; // bool
 inline constexpr std::string_view Strafe = "Strafe";               // bool
 } // namespace Param
+
+/// The same parameters as ids, for the components that set or read them every frame.
+namespace ParamId
+{
+inline constexpr int Forward = platform::Animator::StringToHash(Param::Forward);
+inline constexpr int Turn = platform::Animator::StringToHash(Param::Turn);
+inline constexpr int FlyUp = platform::Animator::StringToHash(Param::FlyUp);
+inline constexpr int OnGround = platform::Animator::StringToHash(Param::OnGround);
+inline constexpr int JumpHeight = platform::Animator::StringToHash(Param::JumpHeight);
+inline constexpr int JumpForward = platform::Animator::StringToHash(Param::JumpForward);
+inline constexpr int IsFlying = platform::Animator::StringToHash(Param::IsFlying);
+inline constexpr int Jumping = platform::Animator::StringToHash(Param::Jumping);
+inline constexpr int Interacting = platform::Animator::StringToHash(Param::Interacting);
+inline constexpr int BoostStart = platform::Animator::StringToHash(Param::BoostStart);
+inline constexpr int StopMove = platform::Animator::StringToHash(Param::StopMove);
+inline constexpr int SuperHeroLanding = platform::Animator::StringToHash(Param::SuperHeroLanding);
+inline constexpr int Reaction = platform::Animator::StringToHash(Param::Reaction);
+inline constexpr int FreezeRotation = platform::Animator::StringToHash(Param::FreezeRotation);
+inline constexpr int AttackMode = platform::Animator::StringToHash(Param::AttackMode);
+inline constexpr int IsAttacking = platform::Animator::StringToHash(Param::IsAttacking);
+inline constexpr int Guard = platform::Animator::StringToHash(Param::Guard);
+inline constexpr int DamageReceiving = platform::Animator::StringToHash(Param::DamageReceiving);
+inline constexpr int Death = platform::Animator::StringToHash(Param::Death);
+inline constexpr int DeathStateID = platform::Animator::StringToHash(Param::DeathStateID);
+inline constexpr int Ability = platform::Animator::StringToHash(Param::Ability);
+inline constexpr int LookingAround = platform::Animator::StringToHash(Param::LookingAround);
+inline constexpr int Strafe = platform::Animator::StringToHash(Param::Strafe);
+} // namespace ParamId
 
 /// States entered by name.
 namespace State

@@ -25,7 +25,7 @@
 namespace game
 {
 using namespace platform;
-namespace Param = CharacterAnimation::Param;
+namespace ParamId = CharacterAnimation::ParamId;
 namespace State = CharacterAnimation::State;
 
 namespace
@@ -196,25 +196,25 @@ void CharacterController::UpdateAnimator()
 {
     Animator* animator = m_Animator.Get();
     if (!animator) return;
-    m_Jumping = animator->GetBool(Param::Jumping);
-    Interacting = animator->GetBool(Param::Interacting);
-    FreezeRotation = animator->GetBool(Param::FreezeRotation);
-    _boostStartAnim = animator->GetBool(Param::BoostStart);
-    _stopMove = animator->GetBool(Param::StopMove);
-    _attackmode = animator->GetBool(Param::AttackMode);
-    _damageReceiving = animator->GetBool(Param::DamageReceiving);
-    _superHeroLanding = animator->GetBool(Param::SuperHeroLanding);
-    _reaction = animator->GetBool(Param::Reaction);
+    m_Jumping = animator->GetBool(ParamId::Jumping);
+    Interacting = animator->GetBool(ParamId::Interacting);
+    FreezeRotation = animator->GetBool(ParamId::FreezeRotation);
+    _boostStartAnim = animator->GetBool(ParamId::BoostStart);
+    _stopMove = animator->GetBool(ParamId::StopMove);
+    _attackmode = animator->GetBool(ParamId::AttackMode);
+    _damageReceiving = animator->GetBool(ParamId::DamageReceiving);
+    _superHeroLanding = animator->GetBool(ParamId::SuperHeroLanding);
+    _reaction = animator->GetBool(ParamId::Reaction);
 
     const float dt = Time::DeltaTime();
     const Rigidbody* rb = m_Rigidbody.Get();
-    animator->SetFloat(Param::Forward, Boost() ? 1.0f : m_Direction.z, kAnimatorDamping, dt);
-    animator->SetFloat(Param::Turn, Boost() ? 0.0f : m_Direction.x, kAnimatorDamping, dt);
-    animator->SetFloat(Param::FlyUp, Boost() ? 0.0f : m_FlyUp, kAnimatorDamping, dt);
-    animator->SetBool(Param::OnGround, m_IsGrounded);
-    animator->SetFloat(Param::JumpHeight, m_IsGrounded || !rb ? 0.0f : rb->Velocity().y, kAnimatorDamping, dt);
-    animator->SetFloat(Param::JumpForward, m_ForwardAmount, kAnimatorDamping, dt);
-    animator->SetBool(Param::IsFlying, Fly());
+    animator->SetFloat(ParamId::Forward, Boost() ? 1.0f : m_Direction.z, kAnimatorDamping, dt);
+    animator->SetFloat(ParamId::Turn, Boost() ? 0.0f : m_Direction.x, kAnimatorDamping, dt);
+    animator->SetFloat(ParamId::FlyUp, Boost() ? 0.0f : m_FlyUp, kAnimatorDamping, dt);
+    animator->SetBool(ParamId::OnGround, m_IsGrounded);
+    animator->SetFloat(ParamId::JumpHeight, m_IsGrounded || !rb ? 0.0f : rb->Velocity().y, kAnimatorDamping, dt);
+    animator->SetFloat(ParamId::JumpForward, m_ForwardAmount, kAnimatorDamping, dt);
+    animator->SetBool(ParamId::IsFlying, Fly());
 
     if (m_Jumping && m_IsGrounded && !Fly() &&
         !animator->GetCurrentAnimatorStateInfo(CharacterAnimation::kBaseLayer).IsName(State::Land))

@@ -49,10 +49,33 @@ struct Animator::Program
         float threshold;
         bool operator==(const Condition&) const = default;
     };
+    struct Binding
+    {
+        int id = 0;
+        int parameter = -1; // -1: empty slot
+        ParamType type = ParamType::Float;
+        bool operator==(const Binding&) const = default;
+    };
     std::vector<LayerProgram> layers;
     std::vector<Transition> transitions;
     std::vector<Condition> conditions;
+    // Parameter ids, open-addressed (a power of two in size, never full).
+    std::vector<Binding> ids;
     bool operator==(const Program&) const = default;
+
+    static size_t Home(int id, size_t slots)
+    {
+        return static_cast<size_t>((static_cast<uint32_t>(id) * 0x9E3779B1u) >> 16) & (slots - 1);
+    }
+    const Binding* Bound(int id) const
+    {
+        for (size_t s = Home(id, ids.size());; s = (s + 1) & (ids.size() - 1))
+        {
+            const Binding& b = ids[s];
+            if (b.parameter < 0) return nullptr;
+            if (b.id == id) return &b;
+        }
+    }
 
     std::span<const Transition> Of(const StateProgram& s) const
     {
@@ -204,6 +227,32 @@ int Animator::ParameterIndex(std::string_view name) const
     return i;
 }
 
+const Animator::ParameterValue* Animator::Param(int id, ParamType type) const
+{
+    if (m_program)
+        if (const Program::Binding* b = m_program->Bound(id); b && b->type == type)
+            return &m_params[static_cast<size_t>(b->parameter)];
+    return UnboundParam(id, type);
+}
+
+Animator::ParameterValue* Animator::Param(int id, ParamType type)
+{
+    return const_cast<ParameterValue*>(std::as_const(*this).Param(id, type));
+}
+
+const Animator::ParameterValue* Animator::UnboundParam(int id, ParamType type) const
+{
+    // Added to the controller after this animator started, asked for with another type, or
+    // sharing its id with an earlier parameter: answered (and warned about) as by name.
+    if (m_controller)
+        for (const AnimatorControllerParameter& p : m_controller->Parameters())
+            if (StringToHash(p.name) == id) return Param(p.name, type);
+    std::string label(1, '#');
+    label += std::to_string(id);
+    WarnParameter(label);
+    return nullptr;
+}
+
 const Animator::ParameterValue* Animator::Param(std::string_view name, ParamType type) const
 {
     const int i = ParameterIndex(name);
@@ -222,27 +271,37 @@ Animator::ParameterValue* Animator::Param(std::string_view name, ParamType type)
 
 float Animator::ParamFloat(int index) const { return index >= 0 ? m_params[index].f : 0.0f; }
 
-void Animator::SetFloat(std::string_view name, float value)
+namespace
 {
-    if (auto* p = Param(name, ParamType::Float))
-    {
-        p->f = value;
-        p->velocity = 0;
-    }
+template <class P>
+void Assign(P* p, float value)
+{
+    if (!p) return;
+    p->f = value;
+    p->velocity = 0;
 }
+
+template <class P>
+void Damp(P* p, float value, float dampTime, float deltaTime)
+{
+    if (!p) return;
+    if (dampTime <= 0)
+        Assign(p, value);
+    else
+        p->f = math::SmoothDamp(p->f, value, p->velocity, dampTime, deltaTime);
+}
+} // namespace
+
+void Animator::SetFloat(std::string_view name, float value) { Assign(Param(name, ParamType::Float), value); }
+void Animator::SetFloat(int id, float value) { Assign(Param(id, ParamType::Float), value); }
 
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime)
 {
-    if (auto* p = Param(name, ParamType::Float))
-    {
-        if (dampTime <= 0)
-        {
-            p->f = value;
-            p->velocity = 0;
-        }
-        else
-            p->f = math::SmoothDamp(p->f, value, p->velocity, dampTime, deltaTime);
-    }
+    Damp(Param(name, ParamType::Float), value, dampTime, deltaTime);
+}
+void Animator::SetFloat(int id, float value, float dampTime, float deltaTime)
+{
+    Damp(Param(id, ParamType::Float), value, dampTime, deltaTime);
 }
 
 float Animator::GetFloat(std::string_view name) const
@@ -250,10 +309,19 @@ float Animator::GetFloat(std::string_view name) const
     const auto* p = Param(name, ParamType::Float);
     return p ? p->f : 0.0f;
 }
+float Animator::GetFloat(int id) const
+{
+    const auto* p = Param(id, ParamType::Float);
+    return p ? p->f : 0.0f;
+}
 
 void Animator::SetInteger(std::string_view name, int value)
 {
     if (auto* p = Param(name, ParamType::Int)) p->i = value;
+}
+void Animator::SetInteger(int id, int value)
+{
+    if (auto* p = Param(id, ParamType::Int)) p->i = value;
 }
 
 int Animator::GetInteger(std::string_view name) const
@@ -261,10 +329,19 @@ int Animator::GetInteger(std::string_view name) const
     const auto* p = Param(name, ParamType::Int);
     return p ? p->i : 0;
 }
+int Animator::GetInteger(int id) const
+{
+    const auto* p = Param(id, ParamType::Int);
+    return p ? p->i : 0;
+}
 
 void Animator::SetBool(std::string_view name, bool value)
 {
     if (auto* p = Param(name, ParamType::Bool)) p->b = value;
+}
+void Animator::SetBool(int id, bool value)
+{
+    if (auto* p = Param(id, ParamType::Bool)) p->b = value;
 }
 
 bool Animator::GetBool(std::string_view name) const
@@ -272,15 +349,28 @@ bool Animator::GetBool(std::string_view name) const
     const auto* p = Param(name, ParamType::Bool);
     return p && p->b;
 }
+bool Animator::GetBool(int id) const
+{
+    const auto* p = Param(id, ParamType::Bool);
+    return p && p->b;
+}
 
 void Animator::SetTrigger(std::string_view name)
 {
     if (auto* p = Param(name, ParamType::Trigger)) p->b = true;
 }
+void Animator::SetTrigger(int id)
+{
+    if (auto* p = Param(id, ParamType::Trigger)) p->b = true;
+}
 
 void Animator::ResetTrigger(std::string_view name)
 {
     if (auto* p = Param(name, ParamType::Trigger)) p->b = false;
+}
+void Animator::ResetTrigger(int id)
+{
+    if (auto* p = Param(id, ParamType::Trigger)) p->b = false;
 }
 
 // --- Building the run-time copy of a controller ---
@@ -318,6 +408,22 @@ std::shared_ptr<const Animator::Program> Animator::Compile() const
         }
         program.transitions.push_back(r);
     };
+    const auto& parameters = m_controller->Parameters();
+    program.ids.resize(std::bit_ceil(2 * parameters.size() + 1));
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        const int id = StringToHash(parameters[i].name);
+        size_t s = Program::Home(id, program.ids.size());
+        while (program.ids[s].parameter >= 0 && program.ids[s].id != id) s = (s + 1) & (program.ids.size() - 1);
+        if (program.ids[s].parameter >= 0)
+        {
+            Log::Error("Animator controller '" + m_controller->Name() + "': parameters '" +
+                       parameters[static_cast<size_t>(program.ids[s].parameter)].name + "' and '" + parameters[i].name +
+                       "' share an id; by id only the first is reached");
+            continue;
+        }
+        program.ids[s] = {id, static_cast<int>(i), parameters[i].type};
+    }
     for (const AnimatorControllerLayer& asset : m_controller->Layers())
     {
         LayerProgram& l = program.layers.emplace_back();

@@ -62,6 +62,26 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
 
+    // --- Parameters by id, for callers that touch them every frame ---
+    /// The id of a parameter name. An id reaches the parameter of that name on whichever
+    /// controller runs (bound when the controller is set); ids of names the controller lacks
+    /// behave like those names.
+    static constexpr int StringToHash(std::string_view name)
+    {
+        uint32_t h = 2166136261u; // FNV-1a
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return static_cast<int>(h);
+    }
+    void SetFloat(int id, float value);
+    void SetFloat(int id, float value, float dampTime, float deltaTime);
+    float GetFloat(int id) const;
+    void SetInteger(int id, int value);
+    int GetInteger(int id) const;
+    void SetBool(int id, bool value);
+    bool GetBool(int id) const;
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+
     // --- States (requests take effect at the start of the next update) ---
     /// Cross-fade lasting `normalizedDuration` of the target's length. Layer -1: the first
     /// layer that has the state.
@@ -167,6 +187,10 @@ private:
     int ParameterIndex(std::string_view name) const;
     ParameterValue* Param(std::string_view name, AnimatorControllerParameterType type);
     const ParameterValue* Param(std::string_view name, AnimatorControllerParameterType type) const;
+    ParameterValue* Param(int id, AnimatorControllerParameterType type);
+    const ParameterValue* Param(int id, AnimatorControllerParameterType type) const;
+    /// An id the controller's bound ids do not answer: by the name it stands for, if any.
+    const ParameterValue* UnboundParam(int id, AnimatorControllerParameterType type) const;
     void WarnParameter(std::string_view name) const;
     float ParamFloat(int index) const;
 

@@ -554,6 +554,83 @@ TEST(Animator, ParameterNamesStayRightAfterTheyWereLookedUp)
     }
 }
 
+TEST(Animator, ParameterIdsReachTheParameterOfTheirNameOnWhicheverControllerRuns)
+{
+    // Each case sets "Speed" to 2 by id, changes what runs, and reads both ids again.
+    const int speed = Animator::StringToHash("Speed"), ready = Animator::StringToHash("Ready");
+    const int missing = Animator::StringToHash("Missing");
+    using Change = std::function<void(Animator&, const std::shared_ptr<AnimatorController>&)>;
+    struct Case
+    {
+        const char* what;
+        Change change;
+        float speed;
+        bool ready;
+        const char* warning; // logged `warnings` times
+        size_t warnings;
+    };
+    const auto swapped = std::make_shared<AnimatorController>("swapped");
+    swapped->AddBool("Ready", true); // other order and defaults
+    swapped->AddFloat("Speed", 7);
+    swapped->AddLayer("Base").AddState("Idle");
+    const auto without = std::make_shared<AnimatorController>("without");
+    without->AddInt("Other");
+    without->AddLayer("Base").AddState("Idle");
+    const Case cases[] = {
+        {"nothing changed", [](Animator&, const auto&) {}, 2, false, "does not exist", 0},
+        {"the controller swapped", [&](Animator& a, const auto&) { a.SetController(swapped); }, 7, true,
+         "does not exist", 0},
+        {"swapped to a controller without them",
+         [&](Animator& a, const auto&) {
+             a.SetController(without);
+             a.SetFloat(speed, 3);
+             EXPECT_EQ(a.GetFloat(speed), 0);
+         },
+         0, false, "parameter '#", 2},
+        {"swapped away and back",
+         [&](Animator& a, const auto& own) {
+             a.SetController(without);
+             EXPECT_EQ(a.GetFloat(speed), 0);
+             a.SetController(own);
+         },
+         0, false, "parameter '#", 1},
+        {"a parameter added to the shared controller",
+         [](Animator& a, const auto& own) {
+             own->AddInt("Combo", 3);
+             const int combo = Animator::StringToHash("Combo");
+             EXPECT_EQ(a.GetInteger(combo), 3) << "a new parameter starts at its default";
+             a.SetInteger(combo, 5);
+             EXPECT_EQ(a.GetInteger("Combo"), 5);
+         },
+         2, false, "does not exist", 0},
+        {"read with another type", [&](Animator& a, const auto&) { EXPECT_EQ(a.GetFloat(ready), 0); }, 2, false,
+         "parameter 'Ready' does not exist or has another type", 1},
+        {"an id no controller knows",
+         [&](Animator& a, const auto&) {
+             a.SetBool(missing, true);
+             EXPECT_FALSE(a.GetBool(missing));
+         },
+         2, false, "parameter '#", 1},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        World w;
+        auto c = std::make_shared<AnimatorController>();
+        c->AddFloat("Speed");
+        c->AddBool("Ready");
+        c->AddLayer("Base").AddState("Idle");
+        Animator* anim = nullptr;
+        w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
+        anim->SetFloat(speed, 2);
+        EXPECT_EQ(anim->GetFloat("Speed"), 2) << "ids and names reach the same parameter";
+        k.change(*anim, c);
+        EXPECT_EQ(anim->GetFloat(speed), k.speed);
+        EXPECT_EQ(anim->GetBool(ready), k.ready);
+        EXPECT_EQ(w.Log().Count(k.warning), k.warnings);
+    }
+}
+
 TEST(Animator, AnimatorsOfOneControllerRunApartAndSeeItAsItIsWhenTheyStart)
 {
     World w;
