@@ -30,13 +30,44 @@ const btCollisionObject* ObjectOf(const btBroadphaseProxy* p)
     return static_cast<const btCollisionObject*>(p->m_clientObject);
 }
 
-bool Accepts(const btCollisionObject* o, int mask, bool triggers)
+// A broadphase entry's filter group carries its collider's layer and trigger flag (Bullet leaves the
+// group to us: our pair filter and query callbacks replace its group tests), so the pair filter and
+// queries turn most entries away without reaching the collider.
+constexpr int kNoCollider = -1; // a body without a shape
+constexpr int kLayerBits = 31;
+constexpr int kTriggerKey = 32;
+
+int KeyOf(const ColliderState* c)
 {
-    const ColliderState* c = StateOf(o);
-    if (!c) return false;
-    if (!((static_cast<uint32_t>(mask) >> c->owner.gameObject().Layer()) & 1u)) return false;
-    return triggers || !c->owner.IsTrigger();
+    return c ? c->layer | (c->trigger ? kTriggerKey : 0) : kNoCollider;
 }
+
+bool IsTriggerKey(int key)
+{
+    return key != kNoCollider && (key & kTriggerKey);
+}
+
+/// What a query may meet: colliders on the mask's layers, triggers only when it hits them.
+struct QueryFilter
+{
+    int mask;
+    bool triggers;
+    /// No object changed layer since the keys were written, so they hold the live layers.
+    bool keysCurrent;
+    bool Accepts(const btBroadphaseProxy* p) const
+    {
+        if (keysCurrent)
+        {
+            const int key = p->m_collisionFilterGroup;
+            if (key == kNoCollider || !((static_cast<uint32_t>(mask) >> (key & kLayerBits)) & 1u)) return false;
+            return triggers || !(key & kTriggerKey);
+        }
+        const ColliderState* c = StateOf(ObjectOf(p));
+        if (!c) return false;
+        if (!((static_cast<uint32_t>(mask) >> c->owner.gameObject().Layer()) & 1u)) return false;
+        return triggers || !c->owner.IsTrigger();
+    }
+};
 
 bool InWorld(const btCollisionObject& o)
 {
@@ -67,21 +98,20 @@ void SendTo(GameObject& g, Collider& other, bool enter)
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback
 {
-    ClosestRay(const btVector3& from, const btVector3& to, int mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers)
+    ClosestRay(const btVector3& from, const btVector3& to, const QueryFilter& filter)
+        : ClosestRayResultCallback(from, to), filter(filter)
     {
         m_flags = kRayFlags;
     }
-    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(ObjectOf(p), mask, triggers); }
-    int mask;
-    bool triggers;
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
+    QueryFilter filter;
 };
 
 /// Every collider along a ray, keeping the nearest hit of each.
 struct AllRays : btCollisionWorld::RayResultCallback
 {
-    AllRays(int mask, bool triggers) : mask(mask), triggers(triggers) { m_flags = kRayFlags; }
-    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(ObjectOf(p), mask, triggers); }
+    explicit AllRays(const QueryFilter& filter) : filter(filter) { m_flags = kRayFlags; }
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         const btVector3 n = normalInWorldSpace
@@ -104,34 +134,29 @@ struct AllRays : btCollisionWorld::RayResultCallback
         btVector3 normal;
     };
     std::vector<Hit> hits;
-    int mask;
-    bool triggers;
+    QueryFilter filter;
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback
 {
-    ClosestSweep(const btVector3& from, const btVector3& to, int mask, bool triggers)
-        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers)
+    ClosestSweep(const btVector3& from, const btVector3& to, const QueryFilter& filter)
+        : ClosestConvexResultCallback(from, to), filter(filter)
     {
     }
-    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(ObjectOf(p), mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         // A sweep that starts inside a collider does not report it.
         if (r.m_hitFraction <= 0) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
-    int mask;
-    bool triggers;
+    QueryFilter filter;
 };
 
 struct Touching : btCollisionWorld::ContactResultCallback
 {
-    Touching(const btCollisionObject* probe, int mask, bool triggers)
-        : probe(probe), mask(mask), triggers(triggers)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(ObjectOf(p), mask, triggers); }
+    Touching(const btCollisionObject* probe, const QueryFilter& filter) : probe(probe), filter(filter) {}
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override
     {
@@ -143,8 +168,7 @@ struct Touching : btCollisionWorld::ContactResultCallback
         return 0;
     }
     const btCollisionObject* probe;
-    int mask;
-    bool triggers;
+    QueryFilter filter;
     std::vector<ColliderState*> found;
 };
 } // namespace
@@ -244,14 +268,57 @@ struct World::Filter : btOverlapFilterCallback
     explicit Filter(const World& w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
     {
+        // The keys turn away what cannot pair (a crowd's hurt boxes pair with nothing) before the
+        // colliders are read; ShouldPair would refuse the same pairs.
+        const int ka = a->m_collisionFilterGroup, kb = b->m_collisionFilterGroup;
+        if (ka == kNoCollider || kb == kNoCollider || !world.LayersCollide(ka & kLayerBits, kb & kLayerBits))
+            return false;
         return world.ShouldPair(StateOf(ObjectOf(a)), StateOf(ObjectOf(b)));
     }
     const World& world;
 };
 
+/// Remembers the manifolds of trigger pairs as the step makes them, so delivering triggers reads
+/// those alone rather than every contact of a crowd.
+struct World::Dispatcher final : btCollisionDispatcher
+{
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config)
+    {
+        setNearCallback(&Near);
+    }
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override
+    {
+        triggerManifolds.resizeNoInitialize(0);
+        dispatching = true;
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        dispatching = false;
+        remembered = true;
+    }
+    void releaseManifold(btPersistentManifold* manifold) override
+    {
+        // During the dispatch only a pair not yet visited releases manifolds; after it, the released
+        // one may be remembered.
+        if (!dispatching) remembered = false;
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+    {
+        defaultNearCallback(pair, dispatcher, info);
+        // Unvisited pairs (both sides asleep) keep their manifolds too, as the full list does.
+        if (pair.m_algorithm && (IsTriggerKey(pair.m_pProxy0->m_collisionFilterGroup) ||
+                                 IsTriggerKey(pair.m_pProxy1->m_collisionFilterGroup)))
+            pair.m_algorithm->getAllContactManifolds(static_cast<Dispatcher&>(dispatcher).triggerManifolds);
+    }
+    btManifoldArray triggerManifolds;
+    bool dispatching = false;
+    /// triggerManifolds holds every trigger pair's manifolds: none was released since the dispatch.
+    bool remembered = false;
+};
+
 World::World()
     : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
-      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
+      m_dispatcher(std::make_unique<Dispatcher>(m_config.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_filter(std::make_unique<Filter>(*this)),
@@ -545,7 +612,7 @@ void World::AddObject(ColliderState& c)
                            : c.owner.IsTrigger() ? ACTIVE_TAG
                                                  : ISLAND_SLEEPING);
     o.setWorldTransform(Decompose(c.synced).transform * c.shape->Offset());
-    m_world->addCollisionObject(&o);
+    m_world->addCollisionObject(&o, KeyOf(&c), -1);
 }
 
 void World::RemoveObject(ColliderState& c)
@@ -555,7 +622,7 @@ void World::RemoveObject(ColliderState& c)
 
 void World::AddBodyToWorld(BodyState& b)
 {
-    if (!InWorld(*b.body)) m_world->addRigidBody(b.body.get());
+    if (!InWorld(*b.body)) m_world->addRigidBody(b.body.get(), KeyOf(b.shapeCollider), -1);
 }
 
 void World::RemoveBodyFromWorld(BodyState& b)
@@ -608,7 +675,7 @@ void World::EnsureSynced(int mask, bool triggers)
     // Colliders wait by the layer they had at the last step; once any object changed layer since,
     // a collider may wait under its old one, so everything is synced.
     uint64_t lists = ~0ull;
-    if (m_layersSeen == GameObject::LayerChanges())
+    if (KeysCurrent())
     {
         lists = 0;
         for (uint32_t layers = static_cast<uint32_t>(mask); layers; layers &= layers - 1)
@@ -662,10 +729,15 @@ void World::SyncCollider(ColliderState& c)
     }
 }
 
+bool World::KeysCurrent() const
+{
+    return m_layersSeen == GameObject::LayerChanges();
+}
+
 void World::SyncLayers()
 {
     // Queries read layers live; only the step's pairs need the colliders to re-enter the world.
-    if (m_layersSeen == GameObject::LayerChanges()) return;
+    if (KeysCurrent()) return;
     m_layersSeen = GameObject::LayerChanges();
     for (ColliderState* c : m_colliders)
     {
@@ -740,8 +812,17 @@ void World::WriteBack(BodyState& b)
     const Vector3 position = FromBt(pose.getOrigin());
     const Quaternion rotation = glm::normalize(FromBt(pose.getRotation()));
     Transform& t = b.owner.transform();
+    const bool queued = b.queued;
     t.SetPositionAndRotation(position, rotation);
     b.synced = t.LocalToWorldMatrix();
+    // The move just made is synced already: the body need not wait in the list of moved bodies for
+    // a sync that would find nothing to do. Reading the matrix above makes the next move tell us again.
+    if (!queued && b.queued)
+    {
+        const auto it = std::find(m_movedBodies.rbegin(), m_movedBodies.rend(), &b); // the newest entry
+        m_movedBodies.erase(std::next(it).base());
+        b.queued = false;
+    }
     b.position = position;
     b.rotation = rotation;
 }
@@ -776,23 +857,26 @@ void World::DeliverTriggers()
 {
     if (m_shuttingDown) return;
     m_touching.clear();
-    const int manifolds = m_dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i)
+    const auto gather = [this](const btPersistentManifold* m)
     {
-        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
         // Most pairs in a crowd are near without touching: skip them before looking at their colliders.
-        if (m->getNumContacts() == 0) continue;
+        if (m->getNumContacts() == 0) return;
         ColliderState* a = StateOf(m->getBody0());
         ColliderState* b = StateOf(m->getBody1());
-        if (!a || !b || (!a->owner.IsTrigger() && !b->owner.IsTrigger())) continue;
+        if (!a || !b || (!a->owner.IsTrigger() && !b->owner.IsTrigger())) return;
         bool touching = false;
         for (int j = 0; j < m->getNumContacts() && !touching; ++j)
             touching = m->getContactPoint(j).getDistance() <= 0;
-        if (!touching) continue;
+        if (!touching) return;
         if (a->owner.Id() > b->owner.Id()) std::swap(a, b);
-        m_touching.push_back(
-            {a->owner.Id(), b->owner.Id(), Ref<Collider>(a->owner), Ref<Collider>(b->owner)});
-    }
+        m_touching.push_back({a->owner.Id(), b->owner.Id(), Ref<Collider>(a->owner), Ref<Collider>(b->owner)});
+    };
+    if (m_dispatcher->remembered)
+        for (int i = 0; i < m_dispatcher->triggerManifolds.size(); ++i)
+            gather(m_dispatcher->triggerManifolds[i]);
+    else
+        for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i)
+            gather(m_dispatcher->getManifoldByIndexInternal(i));
     std::sort(m_touching.begin(), m_touching.end());
     m_touching.erase(std::unique(m_touching.begin(), m_touching.end()), m_touching.end());
     if (m_touching.empty() && m_pairs.empty()) return;
@@ -880,10 +964,11 @@ bool World::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit*
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
     EnsureSynced(mask, HitsTriggers(q));
+    const QueryFilter filter{mask, HitsTriggers(q), KeysCurrent()};
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
-    ClosestRay cb(from, to, mask, HitsTriggers(q));
+    ClosestRay cb(from, to, filter);
     RayTestWorld(*m_broadphase, from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit)
@@ -899,6 +984,7 @@ int World::RaycastEach(std::span<const Vector3> origins, const Vector3& directio
     const float len = glm::length(direction);
     if (origins.empty() || !(len > 1e-8f) || !(maxDistance > 0)) return 0;
     EnsureSynced(mask, HitsTriggers(q));
+    const QueryFilter filter{mask, HitsTriggers(q), KeysCurrent()};
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     btVector3 lo = ToBt(origins[0]), hi = lo;
@@ -912,26 +998,25 @@ int World::RaycastEach(std::span<const Vector3> origins, const Vector3& directio
     // what the mask or trigger rule turns away is dropped here once instead of once per ray.
     struct Gather final : btBroadphaseAabbCallback
     {
-        Gather(std::vector<const btBroadphaseProxy*>& found, int mask, bool triggers)
-            : found(found), mask(mask), triggers(triggers)
+        Gather(std::vector<const btBroadphaseProxy*>& found, const QueryFilter& filter)
+            : found(found), filter(filter)
         {
             found.clear();
         }
         bool process(const btBroadphaseProxy* p) override
         {
-            if (Accepts(ObjectOf(p), mask, triggers)) found.push_back(p);
+            if (filter.Accepts(p)) found.push_back(p);
             return true;
         }
         std::vector<const btBroadphaseProxy*>& found;
-        int mask;
-        bool triggers;
-    } gather(m_gathered, mask, HitsTriggers(q));
+        const QueryFilter& filter;
+    } gather(m_gathered, filter);
     m_broadphase->aabbTest(lo, hi, gather);
     int count = 0;
     for (size_t i = 0; i < origins.size() && i < hits.size(); ++i)
     {
         const btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * range);
-        ClosestRay cb(from, to, mask, HitsTriggers(q));
+        ClosestRay cb(from, to, filter);
         RayTestProxies(gather.found, from, to, cb);
         if (!cb.hasHit()) continue;
         hits[i] = MakeHit(*StateOf(cb.m_collisionObject), cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -947,10 +1032,11 @@ std::vector<RaycastHit> World::RaycastAll(const Vector3& origin, const Vector3& 
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return {};
     EnsureSynced(mask, HitsTriggers(q));
+    const QueryFilter filter{mask, HitsTriggers(q), KeysCurrent()};
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
-    AllRays cb(mask, HitsTriggers(q));
+    AllRays cb(filter);
     RayTestWorld(*m_broadphase, from, to, cb);
     std::vector<RaycastHit> hits;
     hits.reserve(cb.hits.size());
@@ -972,12 +1058,13 @@ bool World::SphereCast(const Vector3& origin, float radius, const Vector3& direc
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
     EnsureSynced(mask, HitsTriggers(q));
+    const QueryFilter filter{mask, HitsTriggers(q), KeysCurrent()};
     const Vector3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxQueryRange);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * range));
     btSphereShape sphere(radius);
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(), mask, HitsTriggers(q));
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), filter);
     m_world->convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return false;
     hit = MakeHit(*StateOf(cb.m_hitCollisionObject), cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -989,10 +1076,11 @@ std::vector<Collider*> World::Overlap(const btConvexShape& shape, const btTransf
                                       QueryTriggerInteraction q)
 {
     EnsureSynced(mask, HitsTriggers(q));
+    const QueryFilter filter{mask, HitsTriggers(q), KeysCurrent()};
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(pose);
-    Touching cb(&probe, mask, HitsTriggers(q));
+    Touching cb(&probe, filter);
     m_world->contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(),
               [](const ColliderState* a, const ColliderState* b) { return a->owner.Id() < b->owner.Id(); });

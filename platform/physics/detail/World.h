@@ -168,6 +168,7 @@ public:
 
 private:
     struct Filter;
+    struct Dispatcher;
     struct Pair
     {
         uint64_t a, b; // collider ids, a < b
@@ -184,6 +185,8 @@ private:
     /// Index into m_movedColliders: one list per layer, solid and trigger.
     static size_t MovedList(const ColliderState& c) { return static_cast<size_t>(c.layer) * 2 + c.trigger; }
     void SyncCollider(ColliderState& c);
+    /// No object changed layer since SyncLayers last read them (the broadphase keys hold live layers).
+    bool KeysCurrent() const;
     /// Re-enters colliders whose object changed layer, so the pair filter sees it.
     void SyncLayers();
     void BuildShape(ColliderState& c, const Vector3& scale);
@@ -205,7 +208,7 @@ private:
     void Send(const Pair& p, bool enter);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
-    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<Dispatcher> m_dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<Filter> m_filter;

@@ -85,6 +85,9 @@ TEST_P(QueryFilterTest, EveryQueryKindKeepsToTheMaskAndTriggerChoice)
     world.LoadScene("s", BuildRow);
     Physics::SetQueriesHitTriggers(c.globalTriggers);
     ExpectEveryKindFinds(QueryRow(c.mask, c.q), c.expected);
+    // Once a step has filed every collider's layer and trigger flag, queries read those instead.
+    world.RunFrames(2);
+    ExpectEveryKindFinds(QueryRow(c.mask, c.q), c.expected);
 }
 
 using Q = QueryTriggerInteraction;
@@ -115,6 +118,21 @@ TEST(QueryTest, DisabledCollidersAndInactiveObjectsAreInvisible)
     solid->SetEnabled(true);
     hidden->SetActive(true);
     ExpectEveryKindFinds(QueryRow(AllLayers, Q::Collide), {"Solid", "Trigger", "Hidden"});
+}
+
+// Layers and trigger flags changed between steps count at once, before the next step files them.
+TEST(QueryTest, LayerAndTriggerChangesSinceTheLastStepCountAtOnce)
+{
+    World world;
+    world.LoadScene("s", BuildRow);
+    world.RunFrames(2);
+    GameObject::Find("Solid")->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
+    GameObject::Find("Hidden")->SetLayer(0);
+    GameObject::Find("Trigger")->GetComponent<Collider>()->SetIsTrigger(false);
+    const std::vector<std::string> expected{"Trigger", "Hidden"};
+    ExpectEveryKindFinds(QueryRow(DefaultRaycastLayers, Q::Ignore), expected);
+    world.RunFrames(1);
+    ExpectEveryKindFinds(QueryRow(DefaultRaycastLayers, Q::Ignore), expected);
 }
 
 TEST(QueryTest, RaycastReportsPointNormalDistanceAndOwners)
