@@ -2,19 +2,21 @@
 
 #include "platform/runtime/Log.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform
 {
-// Two workers render every background clip in turn: a thread per clip would have them all compete
-// with the frame loop at once, and with a second worker a long piece of music does not hold up the
-// effects asked for after it. A clip someone waits for is rendered by the waiter anyway.
+// A worker or two render every background clip in turn: a thread per clip would have them all
+// compete with the frame loop at once. A clip someone waits for is rendered by the waiter when no
+// worker has begun it.
 class ClipRenderer
 {
 public:
@@ -33,7 +35,7 @@ public:
             if (!m_started)
             {
                 m_started = true;
-                for (int i = 0; i < kWorkers; ++i)
+                for (int i = 0, n = Workers(); i < n; ++i)
                     std::thread([this] { Run(); }).detach();
             }
         }
@@ -41,7 +43,15 @@ public:
     }
 
 private:
-    static constexpr int kWorkers = 2;
+    // With a second worker a long piece of music does not hold up the effects asked for after it,
+    // but only when there is a core for each besides the frame loop's: on one core, the frame loop
+    // waiting for a clip a worker has begun would give that worker only half of the core.
+    static int Workers()
+    {
+        cpu_set_t cores;
+        if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+        return std::clamp(CPU_COUNT(&cores) - 1, 1, 2);
+    }
 
     void Run()
     {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -330,20 +329,19 @@ TEST(AudioClip, BackgroundClipsPlayFromTheirFirstSampleAndAFailedRenderLeavesThe
 
 TEST(AudioClip, AReaderRendersABackgroundClipItselfWhenTheWorkersAreBusy)
 {
-    // Both workers are held inside renders that wait for the test.
+    // Renders that wait for the test, queued first: there are at most two workers, and they take
+    // clips of one kind in the order asked for, so they are held until the end.
     std::promise<void> go;
     std::shared_future<void> released = go.get_future().share();
-    std::atomic<int> busy{0};
     std::vector<std::shared_ptr<AudioClip>> held;
     for (int i = 0; i < 2; ++i)
         held.push_back(AudioClip::CreateInBackground("held", 1, 48000,
-                                                     [&busy, released]
+                                                     [released]
                                                      {
-                                                         ++busy;
                                                          released.wait();
                                                          return std::vector<float>(10, 0.5f);
-                                                     }));
-    while (busy < 2) std::this_thread::yield();
+                                                     },
+                                                     AudioClip::Pending::Wait));
 
     std::thread::id renderedOn;
     auto effect = AudioClip::CreateInBackground("effect", 1, 48000,
