@@ -89,8 +89,10 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child)
     child->m_parent = this;
     child->m_transform->m_parent = m_transform;
     m_transform->m_cleanBelow = true; // the newcomer may be clean
+    // Appended, so the links stay in child order without being rebuilt: building a city adds
+    // thousands of children to one parent.
+    m_transform->m_children.push_back(child->m_transform);
     m_children.push_back(std::move(child));
-    ChildrenChanged();
 }
 
 std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child)
