@@ -51,11 +51,10 @@ class HttpSystem final : public EngineSystem
 public:
     HttpLimits limits;
 
-    HttpSystem() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~HttpSystem() override
     {
         CancelAll();
-        curl_global_cleanup();
+        if (m_curlReady) curl_global_cleanup();
     }
 
     std::shared_ptr<const HttpRequest> Start(const std::string& url)
@@ -86,6 +85,9 @@ private:
     // Worker thread: only the transfer happens here; the outcome is posted to the main thread.
     void Run(std::shared_ptr<HttpRequest> request, HttpLimits caps)
     {
+        // Set up on the first transfer's thread: the TLS library's start-up is a millisecond the
+        // frame loop need not wait for.
+        std::call_once(m_curlOnce, [this] { m_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
         Transfer t{request.get(), caps.maxBodyBytes, {}};
         char detail[CURL_ERROR_SIZE] = {};
         long status = 0;
@@ -181,6 +183,8 @@ private:
 
     std::mutex m_mutex;
     std::vector<Worker> m_workers;
+    std::once_flag m_curlOnce;
+    bool m_curlReady = false; // read only once every worker is joined
 };
 
 std::shared_ptr<const HttpRequest> Get(const std::string& url)
