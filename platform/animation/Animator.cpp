@@ -913,6 +913,44 @@ void Animator::WritePose()
         hips->SetLocalPosition(m_restHipsPosition + result->hipsOffset);
 }
 
+bool Animator::MoveOwners(bool& handled)
+{
+    GameObject& owner = gameObject();
+    // Components are freed only after their object counts the change, so a mover found since
+    // the last change is alive.
+    if (m_moversFoundAt != owner.ComponentChanges())
+    {
+        m_moversFoundAt = owner.ComponentChanges();
+        m_mover = nullptr;
+        m_severalMovers = false;
+        for (size_t i = 0; i < owner.ComponentCount(); ++i)
+            if (Component& c = owner.ComponentAt(i); c.HandlesAnimatorMove())
+            {
+                if (m_mover)
+                    m_severalMovers = true;
+                else
+                    m_mover = &c;
+            }
+    }
+    Ref<Animator> self(this);
+    if (!m_severalMovers)
+    {
+        if (!m_mover || !m_mover->IsActiveAndEnabled()) return true;
+        handled = true;
+        m_mover->OnAnimatorMove();
+        return static_cast<bool>(self);
+    }
+    for (size_t i = 0; i < owner.ComponentCount(); ++i)
+    {
+        Component& c = owner.ComponentAt(i);
+        if (!c.IsActiveAndEnabled() || !c.HandlesAnimatorMove()) continue;
+        handled = true;
+        c.OnAnimatorMove();
+        if (!self) return false;
+    }
+    return true;
+}
+
 void Animator::Advance(float deltaTime)
 {
     if (!m_controller || m_layers.empty()) return;
@@ -994,14 +1032,7 @@ void Animator::Advance(float deltaTime)
 
     // The owner takes the root motion, or the animator applies it.
     bool handled = false;
-    for (size_t i = 0; i < gameObject().ComponentCount(); ++i)
-    {
-        Component& c = gameObject().ComponentAt(i);
-        if (!c.IsActiveAndEnabled() || !c.HandlesAnimatorMove()) continue;
-        handled = true;
-        c.OnAnimatorMove();
-        if (!self) return;
-    }
+    if (!MoveOwners(handled)) return;
     if (!handled && m_applyRootMotion)
     {
         Transform& t = transform();

@@ -218,6 +218,8 @@ private:
     bool FireEvents(const Layer& layer, const StateRun& run);
     void RunRootDelta(const Layer& layer, const StateRun& run, Vector3& position, float& yaw);
     void WritePose();
+    /// Hands the root motion to the components that take it; false when one destroyed this.
+    bool MoveOwners(bool& handled);
     /// Drops the blend tree weights kept for this animator (its trees may go with its controller).
     void ForgetTreeWeights() const;
 
@@ -237,6 +239,12 @@ private:
     float m_lastDeltaTime = 0;
     Vector3 m_deltaPosition{0};
     Quaternion m_deltaRotation{1, 0, 0, 0};
+
+    // The component that takes the root motion, as found when the object's components last
+    // changed (ComponentChanges; 0 before the first look). With several, each update asks all.
+    Component* m_mover = nullptr;
+    bool m_severalMovers = false;
+    uint64_t m_moversFoundAt = 0;
 
     struct DueEvent
     {

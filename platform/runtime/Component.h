@@ -81,6 +81,7 @@ public:
     /// Called by an animator on this object after each of its updates (root motion).
     virtual void OnAnimatorMove() {}
     /// Whether this component wants OnAnimatorMove (an animator then leaves root motion to it).
+    /// Fixed for the component's life: animators keep the answer.
     virtual bool HandlesAnimatorMove() const { return false; }
 
     // --- Timed routines ---

@@ -126,6 +126,9 @@ public:
     }
     size_t ComponentCount() const { return m_components.size(); }
     Component& ComponentAt(size_t i) const { return *m_components[i]; }
+    /// Grows whenever a component is added or begins its destruction: whoever keeps what it
+    /// found among the components looks again when this changed.
+    uint64_t ComponentChanges() const { return m_componentChanges; }
 
     // --- Messages ---
     /// Calls the handler `method` on every component of this object that registered one.
@@ -171,7 +174,11 @@ private:
     std::unique_ptr<GameObject> ReleaseChild(GameObject& child);
     void ChildrenChanged();
     /// A component was added, removed or began its destruction: forget the kept lookups.
-    void ComponentsChanged() { m_lookups = {}; }
+    void ComponentsChanged()
+    {
+        m_lookups = {};
+        ++m_componentChanges;
+    }
 
     struct Lookup
     {
@@ -190,6 +197,7 @@ private:
     GameObject* m_parent = nullptr;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    uint64_t m_componentChanges = 0;
     std::vector<std::unique_ptr<GameObject>> m_children;
     mutable std::array<Lookup, 6> m_lookups{};
     mutable uint8_t m_nextLookup = 0;

@@ -233,6 +233,60 @@ TEST(Animator, OwnerHearsOnAnimatorMoveEveryUpdateWhateverTheRootMotionSwitch)
     }
 }
 
+TEST(Animator, RootMotionGoesToTheHandlersTheObjectHasAtEachUpdate)
+{
+    // Five updates with the object as it starts, a change, five more. Root motion 0.02 m an update.
+    struct Case
+    {
+        const char* what;
+        bool handlerAtStart;
+        std::function<void(GameObject&, Owner* first, const Journal& added)> change;
+        size_t firstMoves, addedMoves;
+        float travelled; // by the animator itself
+    };
+    const auto add = [](GameObject& g, Owner*, const Journal& added) { g.AddComponent<Owner>(added); };
+    const Case cases[] = {
+        {"a handler added", false, add, 0, 5, 0.1f},
+        {"a second handler added", true, add, 10, 5, 0},
+        {"the handler destroyed at once", true, [](GameObject&, Owner* first, auto&) { DestroyImmediate(first); }, 5,
+         0, 0.1f},
+        {"the handler destroyed at the frame's end", true, [](GameObject&, Owner* first, auto&) { Destroy(first); }, 6,
+         0, 0.08f},
+        {"the handler disabled", true, [](GameObject&, Owner* first, auto&) { first->SetEnabled(false); }, 5, 0,
+         0.1f},
+        {"the handler disabled, the list changed and the handler enabled again", true,
+         [](GameObject& g, Owner* first, const Journal& added) {
+             first->SetEnabled(false);
+             g.AddComponent<Owner>(added, false); // takes no root motion
+             first->SetEnabled(true);
+         },
+         10, 0, 0},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        World w;
+        auto clip = Clip("walk");
+        clip->RootVelocity({0, 0, 1});
+        auto ctrl = std::make_shared<AnimatorController>();
+        ctrl->AddLayer("Base").AddState("Walk", clip);
+        Animator* anim = nullptr;
+        Owner* first = nullptr;
+        const Journal firstHeard = NewJournal(), addedHeard = NewJournal();
+        w.LoadScene("S", [&] {
+            anim = &MakeCharacter(ctrl);
+            anim->SetApplyRootMotion(true);
+            if (k.handlerAtStart) first = &anim->gameObject().AddComponent<Owner>(firstHeard);
+        });
+        w.RunFrames(5);
+        k.change(anim->gameObject(), first, addedHeard);
+        w.RunFrames(5);
+        EXPECT_EQ(CountOf(firstHeard, "OnAnimatorMove"), k.firstMoves);
+        EXPECT_EQ(CountOf(addedHeard, "OnAnimatorMove"), k.addedMoves);
+        EXPECT_NEAR(anim->transform().Position().z, k.travelled, 1e-4f);
+    }
+}
+
 TEST(Animator, RootMotionFollowsTheUpdateMode)
 {
     struct Case
