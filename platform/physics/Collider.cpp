@@ -82,11 +82,7 @@ const detail::Shape* Collider::CurrentShape() const
         if (s.registered)
             detail::CurrentWorld().Rebuild(s);
         else
-        {
-            s.shape = BuildShape(scale);
-            s.shapeScale = scale;
-            s.shapeDirty = false;
-        }
+            s.BuildShape(scale);
     }
     return s.shape.get();
 }

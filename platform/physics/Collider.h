@@ -86,6 +86,7 @@ protected:
 
 private:
     friend class detail::World;
+    friend struct detail::ColliderState;
 
     std::unique_ptr<detail::ColliderState> m_state;
     uint64_t m_id;

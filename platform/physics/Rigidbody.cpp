@@ -143,6 +143,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints)
 void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation)
 {
     m_interpolation = interpolation;
+    m_state->interpolate = interpolation == RigidbodyInterpolation::Interpolate;
     if (interpolation == RigidbodyInterpolation::None) transform().ClearRenderOverride();
 }
 

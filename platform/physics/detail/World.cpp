@@ -250,15 +250,17 @@ void BodyState::OnTransformChanged(Transform&)
     if (world) world->Moved(*this);
 }
 
+void ColliderState::BuildShape(const Vector3& scale)
+{
+    shape = owner.BuildShape(scale);
+    center = shape ? shape->center : btVector3(0, 0, 0);
+    shapeScale = scale;
+    shapeDirty = false;
+}
+
 void ColliderState::OnTransformChanged(Transform&)
 {
     if (world) world->Moved(*this);
-}
-
-btTransform BodyState::Offset() const
-{
-    return shapeCollider && shapeCollider->shape ? shapeCollider->shape->Offset()
-                                                 : btTransform::getIdentity();
 }
 
 // --- The world ---
@@ -363,7 +365,7 @@ bool World::ShouldPair(const ColliderState* a, const ColliderState* b) const
     if (a->body && a->body == b->body) return false; // parts of one body
     if (!a->body && !b->body) return false;          // static geometry never meets itself
     if (!LayersCollide(a->layer, b->layer)) return false;
-    if (a->owner.IsTrigger() || b->owner.IsTrigger()) return true;
+    if (a->trigger || b->trigger) return true;
     // Solid contacts matter only when one side is simulated.
     const auto simulated = [](const ColliderState* c) { return c->shapesBody && c->body->Dynamic(); };
     return simulated(a) || simulated(b);
@@ -377,12 +379,14 @@ void World::Add(ColliderState& c)
     c.index = m_colliders.size();
     m_colliders.push_back(&c);
     c.world = this;
-    c.owner.transform().AddWatcher(c);
+    c.transform = &c.owner.transform();
+    c.transform->AddWatcher(c);
+    c.id = c.owner.Id();
     c.layer = c.owner.gameObject().Layer();
     c.trigger = c.owner.IsTrigger();
-    c.synced = c.owner.transform().LocalToWorldMatrix();
+    c.synced = c.transform->LocalToWorldMatrix();
     const Vector3 scale = Decompose(c.synced).scale;
-    if (c.shapeDirty || !SameScale(c.shapeScale, scale)) BuildShape(c, scale);
+    if (c.shapeDirty || !SameScale(c.shapeScale, scale)) c.BuildShape(scale);
     Attach(c, FindBody(c));
 }
 
@@ -411,8 +415,9 @@ void World::Add(BodyState& b)
     b.index = m_bodies.size();
     m_bodies.push_back(&b);
     b.world = this;
-    b.owner.transform().AddWatcher(b);
-    Transform& t = b.owner.transform();
+    b.transform = &b.owner.transform();
+    b.transform->AddWatcher(b);
+    Transform& t = *b.transform;
     b.synced = t.LocalToWorldMatrix();
     const Pose pose = Decompose(b.synced);
     b.prevPosition = b.position = Vector3(b.synced[3]);
@@ -469,7 +474,7 @@ void World::Rebuild(ColliderState& c)
     }
     c.trigger = c.owner.IsTrigger();
     c.synced = c.owner.transform().LocalToWorldMatrix();
-    BuildShape(c, Decompose(c.synced).scale);
+    c.BuildShape(Decompose(c.synced).scale);
     Attach(c, body);
     if (wasShape && !c.shapesBody) PromoteShape(*body);
 }
@@ -478,6 +483,7 @@ void World::Refresh(BodyState& b)
 {
     btRigidBody& r = *b.body;
     const Rigidbody& rb = b.owner;
+    b.kinematic = rb.IsKinematic();
     // The kinematic flag decides the body's pairs, so switching it re-enters the world.
     const bool wasKinematic = r.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT;
     const bool reenter = wasKinematic != rb.IsKinematic() && InWorld(r);
@@ -531,13 +537,6 @@ void World::Refresh(BodyState& b)
     if (reenter) AddBodyToWorld(b);
 }
 
-void World::BuildShape(ColliderState& c, const Vector3& scale)
-{
-    c.shape = c.owner.BuildShape(scale);
-    c.shapeScale = scale;
-    c.shapeDirty = false;
-}
-
 BodyState* World::FindBody(const ColliderState& c) const
 {
     for (GameObject* g = &c.owner.gameObject(); g; g = g->Parent())
@@ -570,6 +569,8 @@ void World::SetBodyShape(BodyState& b, ColliderState* c)
     RemoveBodyFromWorld(b);
     if (b.shapeCollider) b.shapeCollider->shapesBody = false;
     b.shapeCollider = c;
+    b.center = c ? c->center : btVector3(0, 0, 0);
+    b.shapeScale = c ? c->shapeScale : Vector3(0);
     if (c)
     {
         RemoveObject(*c);
@@ -697,11 +698,11 @@ void World::EnsureSynced(int mask, bool triggers)
 void World::SyncBody(BodyState& b)
 {
     if (!b.registered) return;
-    const Matrix4& w = b.owner.transform().LocalToWorldMatrix();
+    const Matrix4& w = b.transform->LocalToWorldMatrix();
     if (w == b.synced) return;
     b.synced = w;
     const Pose pose = Decompose(w);
-    if (b.shapeCollider && !SameScale(b.shapeCollider->shapeScale, pose.scale)) Rebuild(*b.shapeCollider);
+    if (b.shapeCollider && !SameScale(b.shapeScale, pose.scale)) Rebuild(*b.shapeCollider);
     btRigidBody& r = *b.body;
     const btTransform bodyPose = pose.transform * b.Offset();
     r.setWorldTransform(bodyPose);
@@ -716,7 +717,7 @@ void World::SyncBody(BodyState& b)
 void World::SyncCollider(ColliderState& c)
 {
     if (c.shapesBody) return; // moves with its body
-    const Matrix4& w = c.owner.transform().LocalToWorldMatrix();
+    const Matrix4& w = c.transform->LocalToWorldMatrix();
     if (w == c.synced) return;
     c.synced = w;
     const Pose pose = Decompose(w);
@@ -724,7 +725,7 @@ void World::SyncCollider(ColliderState& c)
         Rebuild(c);
     else if (c.object && InWorld(*c.object))
     {
-        c.object->setWorldTransform(pose.transform * c.shape->Offset());
+        c.object->setWorldTransform(pose.transform * c.Offset());
         m_world->updateSingleAabb(c.object.get());
     }
 }
@@ -811,7 +812,7 @@ void World::WriteBack(BodyState& b)
     const btTransform pose = b.TransformPose();
     const Vector3 position = FromBt(pose.getOrigin());
     const Quaternion rotation = glm::normalize(FromBt(pose.getRotation()));
-    Transform& t = b.owner.transform();
+    Transform& t = *b.transform;
     const bool queued = b.queued;
     t.SetPositionAndRotation(position, rotation);
     b.synced = t.LocalToWorldMatrix();
@@ -863,13 +864,13 @@ void World::DeliverTriggers()
         if (m->getNumContacts() == 0) return;
         ColliderState* a = StateOf(m->getBody0());
         ColliderState* b = StateOf(m->getBody1());
-        if (!a || !b || (!a->owner.IsTrigger() && !b->owner.IsTrigger())) return;
+        if (!a || !b || (!a->trigger && !b->trigger)) return;
         bool touching = false;
         for (int j = 0; j < m->getNumContacts() && !touching; ++j)
             touching = m->getContactPoint(j).getDistance() <= 0;
         if (!touching) return;
-        if (a->owner.Id() > b->owner.Id()) std::swap(a, b);
-        m_touching.push_back({a->owner.Id(), b->owner.Id(), Ref<Collider>(a->owner), Ref<Collider>(b->owner)});
+        if (a->id > b->id) std::swap(a, b);
+        m_touching.push_back({a->id, b->id, a, b});
     };
     if (m_dispatcher->remembered)
         for (int i = 0; i < m_dispatcher->triggerManifolds.size(); ++i)
@@ -877,15 +878,22 @@ void World::DeliverTriggers()
     else
         for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i)
             gather(m_dispatcher->getManifoldByIndexInternal(i));
-    std::sort(m_touching.begin(), m_touching.end());
-    m_touching.erase(std::unique(m_touching.begin(), m_touching.end()), m_touching.end());
-    if (m_touching.empty() && m_pairs.empty()) return;
+    const auto before = [](const auto& x, const auto& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    const auto same = [](const auto& x, const auto& y) { return x.a == y.a && x.b == y.b; };
+    std::sort(m_touching.begin(), m_touching.end(), before);
+    m_touching.erase(std::unique(m_touching.begin(), m_touching.end(), same), m_touching.end());
+    // Mostly the same pairs touch step after step: nothing to tell.
+    if (std::equal(m_touching.begin(), m_touching.end(), m_pairs.begin(), m_pairs.end(), same)) return;
 
     std::vector<Pair> exits, enters;
     std::set_difference(m_pairs.begin(), m_pairs.end(), m_touching.begin(), m_touching.end(),
-                        std::back_inserter(exits));
+                        std::back_inserter(exits), before);
+    std::vector<Touch> started;
     std::set_difference(m_touching.begin(), m_touching.end(), m_pairs.begin(), m_pairs.end(),
-                        std::back_inserter(enters));
+                        std::back_inserter(started), before);
+    // Handles before any callback runs: a callback may destroy what a later pair names.
+    for (const Touch& t : started)
+        enters.push_back({t.a, t.b, Ref<Collider>(t.first->owner), Ref<Collider>(t.second->owner)});
     // Callbacks may enable, disable or destroy colliders: re-check each pair against the live state.
     for (const Pair& p : exits)
     {
@@ -934,8 +942,8 @@ void World::UpdateDrawPoses(float alpha)
 {
     for (BodyState* b : m_bodies)
     {
-        if (b->owner.Interpolation() != RigidbodyInterpolation::Interpolate) continue;
-        Transform& t = b->owner.transform();
+        if (!b->interpolate) continue;
+        Transform& t = *b->transform;
         const Matrix4& w = t.LocalToWorldMatrix();
         if (w != b->synced)
         {

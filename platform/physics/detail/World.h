@@ -59,56 +59,72 @@ struct Shape
 struct BodyState;
 class World;
 
-struct ColliderState final : TransformWatcher
+// The states keep what a crowd's every sync and step reads at the front, copied from the components
+// and shapes they would otherwise reach, and what set-up and forces use behind it.
+struct alignas(64) ColliderState final : TransformWatcher
 {
     explicit ColliderState(Collider& c) : owner(c) {}
     void OnTransformChanged(Transform&) override;
+    /// Builds the shape for a world scale (the world swaps it only while the collider is out of it).
+    void BuildShape(const Vector3& scale);
+    World* world = nullptr;         // while registered
+    Transform* transform = nullptr; // the owner's, while registered
+    std::unique_ptr<btCollisionObject> object;
+    int layer = 0;
+    bool queued = false;  // waiting in the world's list of moved colliders
+    bool trigger = false; // as registered or last rebuilt: with `layer`, which list of moved colliders it waits in
+    /// Its shape is the body's; otherwise it has an object of its own (when it has a shape).
+    bool shapesBody = false;
+    btVector3 center{0, 0, 0}; // the shape's origin (Shape::center), nothing without a shape
+    Vector3 shapeScale{0};     // world scale the shape was built for
+    Matrix4 synced{0};
+    /// The active body this collider belongs to.
+    BodyState* body = nullptr;
+    uint64_t id = 0; // the owner's, while registered
+
     Collider& owner;
-    World* world = nullptr; // while registered
-    bool queued = false;    // waiting in the world's list of moved colliders
-    bool trigger = false;   // as registered or last rebuilt: with `layer`, which list of moved colliders it waits in
     std::unique_ptr<Shape> shape; // nullptr when there is nothing to build (an empty mesh)
-    Vector3 shapeScale{0};        // world scale the shape was built for
     bool shapeDirty = true;
     bool registered = false;
     size_t index = 0; // in World::m_colliders
-    /// The active body this collider belongs to.
-    BodyState* body = nullptr;
-    /// Its shape is the body's; otherwise it has an object of its own (when it has a shape).
-    bool shapesBody = false;
-    std::unique_ptr<btCollisionObject> object;
-    Matrix4 synced{0};
-    int layer = 0;
+
+    btTransform Offset() const { return btTransform(btQuaternion::getIdentity(), center); }
 };
 
-struct BodyState final : TransformWatcher
+struct alignas(64) BodyState final : TransformWatcher
 {
     explicit BodyState(Rigidbody& r);
     void OnTransformChanged(Transform&) override;
-    Rigidbody& owner;
-    World* world = nullptr; // while registered
-    bool queued = false;    // waiting in the world's list of moved bodies
-    btEmptyShape empty;
+    World* world = nullptr;         // while registered
+    Transform* transform = nullptr; // the owner's, while registered
     std::unique_ptr<btRigidBody> body;
-    bool registered = false;
-    size_t index = 0; // in World::m_bodies
     ColliderState* shapeCollider = nullptr;
+    bool queued = false; // waiting in the world's list of moved bodies
+    bool registered = false;
+    bool kinematic = false;   // the owner's, as of the last Refresh
+    bool interpolate = false; // the owner's interpolation is on
+    bool pending = false;     // forces wait for the step
+    bool moved = false;       // MovePosition / MoveRotation ran in this step
+    btVector3 center{0, 0, 0}; // shapeCollider's center, nothing without one
+    Vector3 shapeScale{0};     // shapeCollider's shapeScale
+    float dampingStep = 0;     // step length the Bullet damping was computed for
     Matrix4 synced{0};
     // Drawing interpolation: the transform's pose before and after the last step.
     Vector3 prevPosition{0}, position{0};
     Quaternion prevRotation{1, 0, 0, 0}, rotation{1, 0, 0, 0};
-    // Accumulated until the next step, one entry per ForceMode.
-    std::array<Vector3, 4> force, torque;
-    bool pending = false;
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
-    bool moved = false;    // MovePosition / MoveRotation ran in this step
-    float dampingStep = 0; // step length the Bullet damping was computed for
 
-    btTransform Offset() const;
+    Rigidbody& owner;
+    size_t index = 0; // in World::m_bodies
+    // Accumulated until the next step, one entry per ForceMode.
+    std::array<Vector3, 4> force, torque;
+    btEmptyShape empty;
+
+    btTransform Offset() const { return btTransform(btQuaternion::getIdentity(), center); }
     /// Pose of the transform from the body's (centre-of-shape) frame.
     btTransform TransformPose() const { return body->getWorldTransform() * Offset().inverse(); }
-    bool Dynamic() const { return !owner.IsKinematic(); }
+    bool Dynamic() const { return !kinematic; }
 };
 
 class World
@@ -189,7 +205,6 @@ private:
     bool KeysCurrent() const;
     /// Re-enters colliders whose object changed layer, so the pair filter sees it.
     void SyncLayers();
-    void BuildShape(ColliderState& c, const Vector3& scale);
     BodyState* FindBody(const ColliderState& c) const;
     void Attach(ColliderState& c, BodyState* body);
     void Detach(ColliderState& c);
@@ -217,7 +232,13 @@ private:
     std::vector<ColliderState*> m_colliders;
     std::vector<BodyState*> m_bodies;
     std::vector<Pair> m_pairs;    // trigger pairs touching as of the last delivery, sorted
-    std::vector<Pair> m_touching; // scratch: trigger pairs touching after this step
+    /// A trigger pair touching after a step.
+    struct Touch
+    {
+        uint64_t a, b; // collider ids, a < b
+        ColliderState *first, *second;
+    };
+    std::vector<Touch> m_touching; // scratch: trigger pairs touching after this step
     std::vector<const btBroadphaseProxy*> m_gathered; // scratch: what a batch of rays may meet
     std::vector<char> m_awake;    // scratch: which bodies were awake before this step
     /// Moved colliders by layer and trigger flag: a crowd's feet and hurt boxes move every frame, and

@@ -243,6 +243,35 @@ TEST(ColliderTest, ShapeChangesAtRunTimeTakeEffectAtOnce)
     EXPECT_EQ(body->transform().Position(), Vector3(0));
 }
 
+// A shape built while its collider is out of the world (here for its bounds) is the one the world
+// takes on joining: it must sit at its centre, alone or as a body's shape.
+TEST(ColliderTest, ShapeBuiltBeforeJoiningTheWorldKeepsItsCentre)
+{
+    for (const bool withBody : {false, true})
+    {
+        World world;
+        BoxCollider* box = nullptr;
+        world.LoadScene("s",
+                        [&]
+                        {
+                            GameObject& g = GameObject::Create("Crate");
+                            g.SetActive(false);
+                            if (withBody) g.AddComponent<Rigidbody>().SetUseGravity(false);
+                            box = &g.AddComponent<BoxCollider>();
+                            box->SetCenter({0, 1, 0});
+                        });
+        EXPECT_NEAR(box->Bounds().center.y, 1, 1e-5f);
+        box->gameObject().SetActive(true);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit)) << withBody;
+        EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f) << withBody;
+        world.RunFrames(3);
+        EXPECT_NEAR(box->transform().Position().y, 0, 1e-5f) << withBody;
+        ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit)) << withBody;
+        EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f) << withBody;
+    }
+}
+
 TEST(ColliderTest, InvalidShapeInputIsRejectedWithAnError)
 {
     World world;
