@@ -57,6 +57,8 @@ void GameObject::SetActive(bool active)
     if (m_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     m_activeSelf = active;
+    Changed(Change::Active);
+    if (m_parent) m_parent->Changed(Change::ChildActive);
     detail::Runtime::Current().lifecycle.OnActiveChanged(*this, was);
 }
 
@@ -93,6 +95,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child)
     // thousands of children to one parent.
     m_transform->m_children.push_back(child->m_transform);
     m_children.push_back(std::move(child));
+    Changed(Change::Children);
 }
 
 std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child)
@@ -108,6 +111,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child)
 
 void GameObject::ChildrenChanged()
 {
+    Changed(Change::Children);
     std::vector<Transform*>& links = m_transform->m_children;
     links.clear();
     for (const auto& c : m_children) links.push_back(c->m_transform);

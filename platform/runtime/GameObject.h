@@ -59,6 +59,21 @@ public:
 
     Transform& transform() const { return *m_transform; }
 
+    // --- Watching, for a system that keeps results drawn from part of the hierarchy (UI layouts) ---
+    enum class Change : uint8_t
+    {
+        Children,   // added, removed or reordered
+        Components, // added, being destroyed, or one's active state changed
+        Active,     // its own active flag
+        ChildActive // the active flag of a child
+    };
+    /// Told at once of each change to a watched object; unwatched objects (bones, props) cost a test.
+    using WatchHook = void (*)(const GameObject& changed, Change what);
+    static void SetWatchHook(WatchHook hook) { s_watchHook = hook; }
+    /// Adds the watcher's own marks (never cleared); an object with none is unwatched.
+    void Watch(uint8_t marks) const { m_watch |= marks; }
+    uint8_t Watched() const { return m_watch; }
+
     // --- Components ---
     template <class T, class... A>
     T& AddComponent(A&&... args)
@@ -178,6 +193,11 @@ private:
     {
         m_lookups = {};
         ++m_componentChanges;
+        Changed(Change::Components);
+    }
+    void Changed(Change what) const
+    {
+        if (m_watch && s_watchHook) s_watchHook(*this, what);
     }
 
     struct Lookup
@@ -190,9 +210,11 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     static inline uint64_t s_layerChanges = 0;
+    static inline WatchHook s_watchHook = nullptr;
     bool m_activeSelf = true;
     bool m_destroying = false;
     bool m_pendingWake = false; // built but not yet woken
+    mutable uint8_t m_watch = 0;
     SceneData* m_scene = nullptr;
     GameObject* m_parent = nullptr;
     Transform* m_transform = nullptr;

@@ -35,5 +35,10 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class UISystem;
+    /// Something its last layout read has changed in the hierarchy.
+    bool m_relayout = true;
 };
 } // namespace platform

@@ -15,7 +15,7 @@ CanvasGroup::State CanvasGroup::Combine(const State& inherited, const CanvasGrou
             inherited.blocksRaycasts && group.blocksRaycasts};
 }
 
-CanvasGroup::State CanvasGroup::Evaluate(const GameObject& g)
+CanvasGroup::State CanvasGroup::Evaluate(const GameObject& g, std::vector<const CanvasGroup*>* used)
 {
     std::vector<const CanvasGroup*> groups;
     for (const GameObject* o = &g; o; o = o->Parent())
@@ -28,6 +28,7 @@ CanvasGroup::State CanvasGroup::Evaluate(const GameObject& g)
     State s;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it)
         s = Combine(s, **it);
+    if (used) *used = std::move(groups);
     return s;
 }
 } // namespace platform

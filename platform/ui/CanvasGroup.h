@@ -2,6 +2,8 @@
 // Fades a UI subtree and gates its pointer input.
 #include "platform/runtime/Component.h"
 
+#include <vector>
+
 namespace platform
 {
 class GameObject;
@@ -25,7 +27,8 @@ public:
         bool interactable = true;
         bool blocksRaycasts = true;
     };
-    static State Evaluate(const GameObject& g);
+    /// `used`, when given, receives the groups that had a say.
+    static State Evaluate(const GameObject& g, std::vector<const CanvasGroup*>* used = nullptr);
     /// Folds `group` into the state inherited from above.
     static State Combine(const State& inherited, const CanvasGroup& group);
 };

@@ -42,6 +42,30 @@ template <class T, class F> void ForEachFrom(GameObject& g, T& first, F&& fn)
     }
 }
 
+// What the hierarchy watch tells the layouts. Objects a layout walked through: a change there
+// lays their canvases out again. Objects above a canvas: whether it is a root, the groups above
+// it and its parent's rect hang on them, which the hierarchy rarely changes, so a change there
+// looks at every canvas again.
+enum : uint8_t
+{
+    kInLayout = 1,
+    kAboveCanvas = 2
+};
+uint64_t s_ancestry = 0;
+
+/// Canvas::IsRootCanvas, watching the ancestors on the way: what they carry and where they hang
+/// decides it, and the groups above a root fade it.
+bool WatchedIsRoot(const Canvas& c)
+{
+    bool root = true;
+    for (const GameObject* g = c.gameObject().Parent(); g; g = g->Parent())
+    {
+        g->Watch(kAboveCanvas);
+        if (root && g->GetComponent<Canvas>()) root = false;
+    }
+    return root;
+}
+
 /// m * v as glm computes it (column products summed pairwise in the same order), four lanes at a
 /// time: each lane rounds exactly as the scalar code does, so the results are the same bits.
 Vector4 Times(const Matrix4& m, const Vector4& v)
@@ -60,6 +84,7 @@ Vector4 Times(const Matrix4& m, const Vector4& v)
 // systems would disturb that walk.
 UISystem::UISystem()
 {
+    GameObject::SetWatchHook(&OnWatchedChange);
     Engine::Get().System<EventSystem>();
 }
 
@@ -68,16 +93,27 @@ UISystem& UISystem::Get()
     return Engine::Get().System<UISystem>();
 }
 
+void UISystem::OnWatchedChange(const GameObject& g, GameObject::Change what)
+{
+    const uint8_t marks = g.Watched();
+    // Below an ancestor only the child on the way to a canvas matters, and that child's activity
+    // reaches the layouts through the canvas's registration.
+    if ((marks & kAboveCanvas) && what != GameObject::Change::ChildActive) ++s_ancestry;
+    if (!(marks & kInLayout)) return;
+    for (const GameObject* o = &g; o; o = o->Parent())
+        if (Canvas* c = o->GetComponent<Canvas>()) c->m_relayout = true;
+}
+
 void UISystem::RegisterCanvas(Canvas& c)
 {
     for (const auto& r : m_canvases)
-        if (r.Get() == &c) return;
-    m_canvases.emplace_back(c);
+        if (r.canvas.Get() == &c) return;
+    m_canvases.emplace_back().canvas = c;
 }
 
 void UISystem::UnregisterCanvas(Canvas& c)
 {
-    std::erase_if(m_canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
+    std::erase_if(m_canvases, [&](const CanvasRecord& r) { return !r.canvas || r.canvas.Get() == &c; });
 }
 
 Camera* UISystem::CameraFor(const Canvas& canvas)
@@ -123,54 +159,105 @@ bool UISystem::LocalToScreen(const Canvas& root, const Matrix4& m, Vector2 local
     return p.z > cam->NearClip();
 }
 
+bool UISystem::Layout::Current() const
+{
+    // Checked first: while the hierarchy stands, every pointer kept here is alive (a destruction
+    // begins by telling the watch).
+    if (!valid || ancestry != s_ancestry) return false;
+    for (const RectInputs& r : rects)
+    {
+        const RectTransform& rt = *r.rect;
+        if (rt.anchorMin != r.anchorMin || rt.anchorMax != r.anchorMax || rt.pivot != r.pivot ||
+            rt.anchoredPosition != r.anchoredPosition || rt.sizeDelta != r.sizeDelta)
+            return false;
+        // Moved from outside (a tween): the layout takes the new place into anchoredPosition.
+        if (r.placed && rt.transform().LocalPosition() != r.local) return false;
+    }
+    for (const GroupInputs& g : groups)
+        if (g.group->alpha != g.alpha || g.group->interactable != g.interactable ||
+            g.group->blocksRaycasts != g.blocksRaycasts || g.group->ignoreParentGroups != g.ignoreParentGroups)
+            return false;
+    return true;
+}
+
 void UISystem::UpdateLayout()
 {
-    std::erase_if(m_canvases, [](const Ref<Canvas>& r) { return !r; });
+    std::erase_if(m_canvases, [](const CanvasRecord& r) { return !r.canvas; });
     // World-space canvases first, far to near from their camera; then overlays by sorting order.
     // The keys are taken once per frame: the camera lookup is too dear for every comparison.
     struct Key
     {
-        Canvas* canvas;
+        CanvasRecord* record;
         bool world;
         float depth;
     };
     std::vector<Key> roots;
     CameraLookup cameras;
-    for (const auto& r : m_canvases)
+    for (CanvasRecord& r : m_canvases)
     {
-        Canvas* c = r.Get();
-        if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        Canvas* c = r.canvas.Get();
+        if (!c->IsActiveAndEnabled()) continue;
+        // Whether a canvas is a root changes only with the hierarchy.
+        if (!r.rootKnown || r.rootAncestry != s_ancestry)
+        {
+            r.root = WatchedIsRoot(*c);
+            r.rootAncestry = s_ancestry;
+            r.rootKnown = true;
+        }
+        if (!r.root) continue;
         const bool world = c->renderMode == RenderMode::WorldSpace;
         float depth = 0;
         if (world)
             if (Camera* cam = cameras.For(*c))
                 depth = glm::length(c->transform().Position() - cam->transform().Position());
-        roots.push_back({c, world, depth});
+        roots.push_back({&r, world, depth});
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Key& a, const Key& b)
                      {
                          if (a.world != b.world) return a.world;
                          if (a.world) return a.depth > b.depth;
-                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                         return a.record->canvas->sortingOrder < b.record->canvas->sortingOrder;
                      });
 
     m_entries.clear();
     for (const Key& key : roots)
     {
-        Canvas* root = key.canvas;
-        root->DriveRoot();
-        LayoutState state;
-        // Groups above the canvas still fade it.
-        if (GameObject* parent = root->gameObject().Parent()) state.group = CanvasGroup::Evaluate(*parent);
-        if (RectTransform* rt = root->GetComponent<RectTransform>())
-            state.rectsAsReported = !rt->ParentRect();
-        Collect(root->gameObject(), nullptr, state, *root);
+        Canvas& root = *key.record->canvas.Get();
+        root.DriveRoot();
+        Layout& layout = key.record->layout;
+        if (root.m_relayout || !layout.Current())
+        {
+            root.m_relayout = false;
+            Lay(root, layout);
+        }
+        m_entries.insert(m_entries.end(), layout.entries.begin(), layout.entries.end());
     }
 }
 
-void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root)
+void UISystem::Lay(Canvas& root, Layout& layout)
 {
+    layout.entries.clear();
+    layout.rects.clear();
+    layout.groups.clear();
+    layout.ancestry = s_ancestry;
+    LayoutState state;
+    // Groups above the canvas still fade it.
+    if (GameObject* parent = root.gameObject().Parent())
+    {
+        std::vector<const CanvasGroup*> above;
+        state.group = CanvasGroup::Evaluate(*parent, &above);
+        for (const CanvasGroup* g : above)
+            layout.groups.push_back({g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups});
+    }
+    if (RectTransform* rt = root.GetComponent<RectTransform>()) state.rectsAsReported = !rt->ParentRect();
+    Collect(root.gameObject(), nullptr, state, root, layout);
+    layout.valid = true;
+}
+
+void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root, Layout& layout)
+{
+    g.Watch(kInLayout);
     RectTransform* rt = g.GetComponent<RectTransform>();
     Rect own;
     const Rect* childParent = nullptr;
@@ -179,24 +266,31 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
         if (parentRect) rt->PlaceIn(*parentRect);
         own = rt->RectIn(parentRect);
         childParent = &own;
+        layout.rects.push_back({rt, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
+                                parentRect != nullptr, rt->transform().LocalPosition()});
     }
     // The kept lookups answer "none here" for most objects without a cast per component.
     if (auto* first = g.GetComponent<CanvasGroup>())
-        ForEachFrom<CanvasGroup>(
-            g, *first, [&](CanvasGroup& group) { state.group = CanvasGroup::Combine(state.group, group); });
+        ForEachFrom<CanvasGroup>(g, *first,
+                                 [&](CanvasGroup& group)
+                                 {
+                                     state.group = CanvasGroup::Combine(state.group, group);
+                                     layout.groups.push_back({&group, group.alpha, group.interactable,
+                                                              group.blocksRaycasts, group.ignoreParentGroups});
+                                 });
     if (auto* first = g.GetComponent<Graphic>())
         ForEachFrom<Graphic>(g, *first,
                              [&](Graphic& graphic)
                              {
-                                 m_entries.push_back({Ref<Graphic>(graphic), Ref<Canvas>(root),
-                                                      state.group.alpha, state.group.blocksRaycasts,
-                                                      rt && state.rectsAsReported, own});
+                                 layout.entries.push_back({Ref<Graphic>(graphic), Ref<Canvas>(root),
+                                                           state.group.alpha, state.group.blocksRaycasts,
+                                                           rt && state.rectsAsReported, own});
                              });
     for (size_t i = 0; i < g.ChildCount(); ++i)
     {
         GameObject& child = g.Child(i);
         if (!child.ActiveSelf() || child.Destroying()) continue;
-        Collect(child, childParent, state, root);
+        Collect(child, childParent, state, root, layout);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Lays the canvases out, orders their graphics and draws them on the 2D layer after the 3D image.
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/ui/DrawList.h"
 
 #include <vector>
@@ -9,6 +10,7 @@ namespace platform
 {
 class Camera;
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class RectTransform;
 struct LayoutState;
@@ -41,7 +43,8 @@ public:
     void RegisterCanvas(Canvas& c);
     void UnregisterCanvas(Canvas& c);
 
-    /// Places every element of every enabled root canvas and collects the graphics in order.
+    /// Places every element of every enabled root canvas and collects the graphics in order. A
+    /// canvas whose tree, rects and groups are as at its last layout keeps that layout.
     void UpdateLayout();
     /// The graphics of the last UpdateLayout, back to front.
     const std::vector<Entry>& Graphics() const { return m_entries; }
@@ -72,7 +75,47 @@ public:
     void OnRender();
 
 private:
-    void Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root);
+    /// A root canvas's layout and what it was computed from, kept while none of that changes: the
+    /// hierarchy (told through GameObject's watch), the rect fields and the groups' fields. Its
+    /// world pose is not among them: moving a world-space canvas needs no new layout.
+    struct Layout
+    {
+        struct RectInputs
+        {
+            RectTransform* rect;
+            Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+            /// The Transform's local position the layout left (placed elements only).
+            bool placed;
+            Vector3 local;
+        };
+        struct GroupInputs
+        {
+            const CanvasGroup* group;
+            float alpha;
+            bool interactable, blocksRaycasts, ignoreParentGroups;
+        };
+        std::vector<Entry> entries;
+        std::vector<RectInputs> rects;
+        std::vector<GroupInputs> groups;
+        /// Changes above canvases seen when it was laid out.
+        uint64_t ancestry = 0;
+        bool valid = false;
+
+        bool Current() const;
+    };
+    struct CanvasRecord
+    {
+        Ref<Canvas> canvas;
+        /// IsRootCanvas as of `rootAncestry`.
+        bool root = false;
+        uint64_t rootAncestry = 0;
+        bool rootKnown = false;
+        Layout layout;
+    };
+    /// The hierarchy watch: lays out again the canvases a change can reach.
+    static void OnWatchedChange(const GameObject& changed, GameObject::Change what);
+    void Lay(Canvas& root, Layout& layout);
+    void Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root, Layout& layout);
     /// What drawing a root canvas needs, taken once for all its graphics.
     struct CanvasView
     {
@@ -90,7 +133,7 @@ private:
     void AppendEntries(UIDrawList& out);
     void AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView& view, UIDrawList& out);
 
-    std::vector<Ref<Canvas>> m_canvases;
+    std::vector<CanvasRecord> m_canvases;
     std::vector<Entry> m_entries;
     UIDrawList m_frame;
     // Scratch meshes, kept to spare an allocation per graphic.

@@ -84,6 +84,7 @@ void Lifecycle::OnActiveChanged(GameObject& g, bool wasActiveInHierarchy)
 void Lifecycle::Enable(Component& c)
 {
     c.m_active = true;
+    c.m_gameObject->Changed(GameObject::Change::Components);
     for (int list = 0; list < 3; ++list)
     {
         if (!(c.m_callbacks & (1 << list)) || c.m_listIndex[list] >= 0) continue;
@@ -105,6 +106,7 @@ void Lifecycle::Enable(Component& c)
 void Lifecycle::Disable(Component& c)
 {
     c.m_active = false;
+    c.m_gameObject->Changed(GameObject::Change::Components);
     for (int list = 0; list < 3; ++list)
     {
         if (c.m_listIndex[list] < 0) continue;
