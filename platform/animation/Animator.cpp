@@ -173,6 +173,8 @@ void Animator::Rebind()
     m_bound = false;
     m_turnedAtRest = 0;
     for (auto& b : m_bones) b.Reset();
+    m_boneTransforms.fill(nullptr);
+    m_bonesCheckedAt = Object::Destructions();
     if (!m_avatar) return;
     for (int i = 0; i < kHumanBoneCount; ++i)
     {
@@ -185,6 +187,7 @@ void Animator::Rebind()
         });
         if (!found) continue;
         m_bones[i].Reset(found);
+        m_boneTransforms[i] = found;
         m_restRotations[i] = found->LocalRotation();
         if (!IsExactIdentity(m_restRotations[i])) m_turnedAtRest |= 1u << i;
         if (i == BoneIndex(HumanBodyBones::Hips)) m_restHipsPosition = found->LocalPosition();
@@ -195,7 +198,17 @@ void Animator::Rebind()
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const
 {
     if (bone == HumanBodyBones::LastBone) return nullptr;
-    return m_bones[BoneIndex(bone)].Get();
+    return Bones()[BoneIndex(bone)];
+}
+
+const std::array<Transform*, kHumanBoneCount>& Animator::Bones() const
+{
+    if (m_bonesCheckedAt != Object::Destructions())
+    {
+        m_bonesCheckedAt = Object::Destructions();
+        for (int i = 0; i < kHumanBoneCount; ++i) m_boneTransforms[i] = m_bones[i].Get();
+    }
+    return m_boneTransforms;
 }
 
 // --- Parameters ---
@@ -902,14 +915,15 @@ void Animator::WritePose()
         }
         scratch.result.BlendToward(l.pose, l.weight, l.pose.mask & l.asset->boneMask);
     }
+    const std::array<Transform*, kHumanBoneCount>& bones = Bones();
     for (int i = 0; i < kHumanBoneCount; ++i)
-        if (Transform* bone = m_bones[i].Get())
+        if (Transform* bone = bones[i])
         {
             // The same product as with a stored identity, so the written values are unchanged.
             const Quaternion& rest = m_turnedAtRest & (1u << i) ? m_restRotations[i] : kUnturned;
             bone->SetLocalRotation(rest * result->rotations[i]);
         }
-    if (Transform* hips = m_bones[BoneIndex(HumanBodyBones::Hips)].Get())
+    if (Transform* hips = bones[BoneIndex(HumanBodyBones::Hips)])
         hips->SetLocalPosition(m_restHipsPosition + result->hipsOffset);
 }
 

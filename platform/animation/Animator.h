@@ -218,6 +218,8 @@ private:
     bool FireEvents(const Layer& layer, const StateRun& run);
     void RunRootDelta(const Layer& layer, const StateRun& run, Vector3& position, float& yaw);
     void WritePose();
+    /// The bones, nullptr for the unmapped and the destroyed.
+    const std::array<Transform*, kHumanBoneCount>& Bones() const;
     /// Hands the root motion to the components that take it; false when one destroyed this.
     bool MoveOwners(bool& handled);
     /// Drops the blend tree weights kept for this animator (its trees may go with its controller).
@@ -254,10 +256,14 @@ private:
     std::vector<DueEvent> m_due;
 
     // Skeleton. Rest rotations are read only for the bones whose rest is not the identity
-    // (mostly none): every update writes every bone, and the handles alone fill six cache lines.
-    std::array<Ref<Transform>, kHumanBoneCount> m_bones;
-    uint32_t m_turnedAtRest = 0; // BoneBit of the bones with a rest rotation
+    // (mostly none). Every update writes every bone: through plain pointers, which are checked
+    // against the handles again only after some object ended (the handles' checks would read
+    // a slot-table entry for each bone).
+    mutable std::array<Transform*, kHumanBoneCount> m_boneTransforms{};
+    mutable uint64_t m_bonesCheckedAt = 0; // Object::Destructions() when last checked
+    uint32_t m_turnedAtRest = 0;           // BoneBit of the bones with a rest rotation
     bool m_bound = false;
+    std::array<Ref<Transform>, kHumanBoneCount> m_bones;
     std::array<Quaternion, kHumanBoneCount> m_restRotations;
     Vector3 m_restHipsPosition{0};
 

@@ -31,6 +31,7 @@ Object::~Object()
     detail::SlotEntry& e = t.entries[m_slot];
     e.object = nullptr;
     ++e.generation;
+    ++s_destructions;
     t.freeList.push_back(m_slot);
 }
 

@@ -22,10 +22,14 @@ public:
     uint32_t Generation() const { return m_generation; }
     /// Text form used in log lines: the name followed by the type.
     virtual std::string ToString() const;
+    /// Grows with the end of every object: whoever keeps plain pointers beside its handles
+    /// needs to check the handles again only after it changed.
+    static uint64_t Destructions() { return s_destructions; }
 
 private:
     uint32_t m_slot;
     uint32_t m_generation;
+    static inline uint64_t s_destructions = 0;
 };
 
 namespace detail

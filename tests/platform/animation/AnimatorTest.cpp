@@ -742,6 +742,30 @@ TEST(Animator, BonesComeFromTheAvatar)
     EXPECT_NEAR(SpinePitch(*humanoid), 30, 0.1f);
 }
 
+TEST(Animator, ABoneDestroyedAtRunTimeIsNoLongerPosed)
+{
+    // The head goes at once or at the frame's end; the rest of the skeleton keeps playing.
+    for (const bool immediate : {true, false})
+    {
+        SCOPED_TRACE(immediate ? "at once" : "at the frame's end");
+        World w;
+        auto c = std::make_shared<AnimatorController>();
+        c->AddLayer("Base").AddState("Bow", SpinePose("bow", 30));
+        Animator* anim = nullptr;
+        w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
+        w.RunFrames(2);
+        GameObject& head = anim->GetBoneTransform(HumanBodyBones::Head)->gameObject();
+        if (immediate)
+            DestroyImmediate(&head);
+        else
+            Destroy(&head);
+        w.RunFrames(2);
+        EXPECT_EQ(anim->GetBoneTransform(HumanBodyBones::Head), nullptr);
+        EXPECT_EQ(anim->GetBoneTransform(HumanBodyBones::Spine)->gameObject().Name(), "Spine");
+        EXPECT_NEAR(SpinePitch(*anim), 30, 0.1f);
+    }
+}
+
 TEST(Animator, DisabledAnimatorStopsAndResumes)
 {
     World w;
