@@ -5,6 +5,7 @@
 #include "platform/runtime/Phase.h"
 #include "platform/runtime/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -89,11 +90,24 @@ public:
     // --- Systems ---
     /// Every system, in creation order.
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const;
+    /// The first system of type S, or null. Main thread only.
     template <class S>
     S* FindSystem() const
     {
+        // Asked for by every renderer, collider and source that wakes: each type remembers what it
+        // found, for as long as this engine's systems stay.
+        static struct
+        {
+            uint64_t key = 0;
+            S* system = nullptr;
+        } found;
+        if (found.key == m_systemsKey) return found.system;
         for (const auto& s : Systems())
-            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+            if (auto* p = dynamic_cast<S*>(s.get()))
+            {
+                found = {m_systemsKey, p};
+                return p;
+            }
         return nullptr;
     }
     /// The system of type S, created on first use.
@@ -120,6 +134,8 @@ private:
 
     EngineConfig m_config;
     std::unique_ptr<detail::Runtime> m_runtime;
+    /// Names this engine's set of systems for FindSystem's memory; changes when systems go.
+    uint64_t m_systemsKey = 0;
     bool m_quitRequested = false;
     bool m_held = false;
 };

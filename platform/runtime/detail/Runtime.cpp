@@ -26,11 +26,12 @@ Runtime::Runtime(const EngineConfig& config)
 namespace
 {
 Engine* g_engine = nullptr;
+uint64_t g_systemsKeys = 0;
 } // namespace
 
 detail::Runtime& detail::Runtime::Current() { return *Engine::Get().m_runtime; }
 
-Engine::Engine(EngineConfig config) : m_config(std::move(config))
+Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_systemsKey(++g_systemsKeys)
 {
     if (g_engine) throw std::logic_error("only one Engine may exist at a time");
     m_runtime = std::make_unique<detail::Runtime>(m_config);
@@ -96,6 +97,7 @@ void Engine::Shutdown()
     r.scheduler.Clear();
     detail::DestroyAllTaskFrames();
     // The application's run (store, templates) ends last: OnDestroy may still write prefs.
+    m_systemsKey = ++g_systemsKeys;
     auto systems = r.phases.TakeAll();
     std::unique_ptr<EngineSystem> run;
     for (auto& s : systems)

@@ -97,3 +97,28 @@ TEST(Phases, StepsAndWaitsFallDueExactlyWhereFloatsWouldDrift)
     w.RunFrames(1);
     EXPECT_FALSE(FindObjectOfType<Recorder>());
 }
+
+namespace
+{
+class Plain final : public EngineSystem
+{
+};
+} // namespace
+
+TEST(Phases, ASystemFoundByTypeBelongsToTheRunningEngineOnly)
+{
+    Plain* first = nullptr;
+    {
+        World w;
+        EXPECT_EQ(w.engine().FindSystem<Plain>(), nullptr);
+        first = &w.engine().System<Plain>();
+        EXPECT_EQ(w.engine().FindSystem<Plain>(), first);
+        EXPECT_EQ(&w.engine().System<Plain>(), first) << "made once";
+        w.engine().Shutdown();
+        EXPECT_EQ(w.engine().FindSystem<Plain>(), nullptr) << "gone with the engine's systems";
+    }
+    World w;
+    EXPECT_EQ(w.engine().FindSystem<Plain>(), nullptr) << "a new engine starts without it";
+    Plain& second = w.engine().System<Plain>();
+    ASSERT_EQ(w.engine().Systems().back().get(), &second);
+}
