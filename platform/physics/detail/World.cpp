@@ -153,22 +153,47 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback
     QueryFilter filter;
 };
 
-struct Touching : btCollisionWorld::ContactResultCallback
+/// Whether a contact query's pair touches: a contact at or inside the surfaces.
+struct Contacts final : btManifoldResult
 {
-    Touching(const btCollisionObject* probe, const QueryFilter& filter) : probe(probe), filter(filter) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override
+    Contacts(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b)
     {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* o =
-            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-        ColliderState* c = StateOf(o);
-        if (c && (found.empty() || found.back() != c)) found.push_back(c);
-        return 0;
+        m_closestPointDistanceThreshold = 0;
     }
-    const btCollisionObject* probe;
-    QueryFilter filter;
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override
+    {
+        touching = touching || depth <= 0;
+    }
+    bool touching = false;
+};
+
+/// Colliders a probe touches: Bullet's contact test, with the query's filter read off each broadphase
+/// entry before its object is reached.
+struct Touching final : btBroadphaseAabbCallback
+{
+    Touching(const btCollisionObject& probe, btCollisionWorld& world, const QueryFilter& filter)
+        : probe(probe), world(world), filter(filter)
+    {
+    }
+    bool process(const btBroadphaseProxy* p) override
+    {
+        if (!filter.Accepts(p)) return true;
+        const btCollisionObject* o = ObjectOf(p);
+        btCollisionObjectWrapper self(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper other(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+        btDispatcher& dispatcher = *world.getDispatcher();
+        btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&self, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return true;
+        Contacts contacts(&self, &other);
+        algorithm->processCollision(&self, &other, world.getDispatchInfo(), &contacts);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+        if (ColliderState* c = StateOf(o); c && contacts.touching) found.push_back(c);
+        return true;
+    }
+    const btCollisionObject& probe;
+    btCollisionWorld& world;
+    const QueryFilter& filter;
     std::vector<ColliderState*> found;
 };
 } // namespace
@@ -280,8 +305,8 @@ struct World::Filter : btOverlapFilterCallback
     const World& world;
 };
 
-/// Remembers the manifolds of trigger pairs as the step makes them, so delivering triggers reads
-/// those alone rather than every contact of a crowd.
+/// Notes the trigger pairs that touch as the step makes their contacts, while their manifolds are at
+/// hand, so delivering triggers reads none of a crowd's manifolds.
 struct World::Dispatcher final : btCollisionDispatcher
 {
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config)
@@ -291,32 +316,53 @@ struct World::Dispatcher final : btCollisionDispatcher
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override
     {
-        triggerManifolds.resizeNoInitialize(0);
+        touching.clear();
         dispatching = true;
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
         dispatching = false;
-        remembered = true;
+        noted = true;
     }
     void releaseManifold(btPersistentManifold* manifold) override
     {
         // During the dispatch only a pair not yet visited releases manifolds; after it, the released
-        // one may be remembered.
-        if (!dispatching) remembered = false;
+        // one may be a noted pair's.
+        if (!dispatching) noted = false;
         btCollisionDispatcher::releaseManifold(manifold);
     }
     static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
     {
         defaultNearCallback(pair, dispatcher, info);
-        // Unvisited pairs (both sides asleep) keep their manifolds too, as the full list does.
-        if (pair.m_algorithm && (IsTriggerKey(pair.m_pProxy0->m_collisionFilterGroup) ||
-                                 IsTriggerKey(pair.m_pProxy1->m_collisionFilterGroup)))
-            pair.m_algorithm->getAllContactManifolds(static_cast<Dispatcher&>(dispatcher).triggerManifolds);
+        // Unvisited pairs (both sides asleep) keep their contacts too, as the full list does.
+        if (!pair.m_algorithm || !(IsTriggerKey(pair.m_pProxy0->m_collisionFilterGroup) ||
+                                   IsTriggerKey(pair.m_pProxy1->m_collisionFilterGroup)))
+            return;
+        auto& self = static_cast<Dispatcher&>(dispatcher);
+        self.manifolds.resizeNoInitialize(0);
+        pair.m_algorithm->getAllContactManifolds(self.manifolds);
+        for (int i = 0; i < self.manifolds.size(); ++i)
+            World::NoteTouch(*self.manifolds[i], self.touching);
     }
-    btManifoldArray triggerManifolds;
+    std::vector<Touch> touching; // trigger pairs touching after the last dispatch, unsorted
+    btManifoldArray manifolds;   // scratch
     bool dispatching = false;
-    /// triggerManifolds holds every trigger pair's manifolds: none was released since the dispatch.
-    bool remembered = false;
+    /// `touching` holds every touching trigger pair: no manifold was released since the dispatch.
+    bool noted = false;
 };
+
+void World::NoteTouch(const btPersistentManifold& m, std::vector<Touch>& touching)
+{
+    // Most pairs in a crowd are near without touching: skip them before looking at their colliders.
+    if (m.getNumContacts() == 0) return;
+    ColliderState* a = StateOf(m.getBody0());
+    ColliderState* b = StateOf(m.getBody1());
+    if (!a || !b || (!a->trigger && !b->trigger)) return;
+    bool touches = false;
+    for (int j = 0; j < m.getNumContacts() && !touches; ++j)
+        touches = m.getContactPoint(j).getDistance() <= 0;
+    if (!touches) return;
+    if (a->id > b->id) std::swap(a, b);
+    touching.push_back({a->id, b->id, a, b});
+}
 
 World::World()
     : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
@@ -857,27 +903,14 @@ void World::Step(float dt)
 void World::DeliverTriggers()
 {
     if (m_shuttingDown) return;
-    m_touching.clear();
-    const auto gather = [this](const btPersistentManifold* m)
-    {
-        // Most pairs in a crowd are near without touching: skip them before looking at their colliders.
-        if (m->getNumContacts() == 0) return;
-        ColliderState* a = StateOf(m->getBody0());
-        ColliderState* b = StateOf(m->getBody1());
-        if (!a || !b || (!a->trigger && !b->trigger)) return;
-        bool touching = false;
-        for (int j = 0; j < m->getNumContacts() && !touching; ++j)
-            touching = m->getContactPoint(j).getDistance() <= 0;
-        if (!touching) return;
-        if (a->id > b->id) std::swap(a, b);
-        m_touching.push_back({a->id, b->id, a, b});
-    };
-    if (m_dispatcher->remembered)
-        for (int i = 0; i < m_dispatcher->triggerManifolds.size(); ++i)
-            gather(m_dispatcher->triggerManifolds[i]);
+    if (m_dispatcher->noted)
+        m_touching = m_dispatcher->touching;
     else
+    {
+        m_touching.clear();
         for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i)
-            gather(m_dispatcher->getManifoldByIndexInternal(i));
+            NoteTouch(*m_dispatcher->getManifoldByIndexInternal(i), m_touching);
+    }
     const auto before = [](const auto& x, const auto& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     const auto same = [](const auto& x, const auto& y) { return x.a == y.a && x.b == y.b; };
     std::sort(m_touching.begin(), m_touching.end(), before);
@@ -1088,10 +1121,11 @@ std::vector<Collider*> World::Overlap(const btConvexShape& shape, const btTransf
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(pose);
-    Touching cb(&probe, filter);
-    m_world->contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(),
-              [](const ColliderState* a, const ColliderState* b) { return a->owner.Id() < b->owner.Id(); });
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    Touching cb(probe, *m_world, filter);
+    m_broadphase->aabbTest(lo, hi, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     std::vector<Collider*> out;
     out.reserve(cb.found.size());

@@ -193,6 +193,15 @@ private:
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
 
+    /// A trigger pair touching after a step.
+    struct Touch
+    {
+        uint64_t a, b; // collider ids, a < b
+        ColliderState *first, *second;
+    };
+    /// Adds the manifold's pair when it joins a trigger and has a contact at or inside the surface.
+    static void NoteTouch(const btPersistentManifold& m, std::vector<Touch>& touching);
+
     /// Whether two colliders get a broadphase pair (contacts or trigger overlap).
     bool ShouldPair(const ColliderState* a, const ColliderState* b) const;
     /// Brings the bodies and colliders whose transforms moved up to date with them; moved colliders
@@ -232,12 +241,6 @@ private:
     std::vector<ColliderState*> m_colliders;
     std::vector<BodyState*> m_bodies;
     std::vector<Pair> m_pairs;    // trigger pairs touching as of the last delivery, sorted
-    /// A trigger pair touching after a step.
-    struct Touch
-    {
-        uint64_t a, b; // collider ids, a < b
-        ColliderState *first, *second;
-    };
     std::vector<Touch> m_touching; // scratch: trigger pairs touching after this step
     std::vector<const btBroadphaseProxy*> m_gathered; // scratch: what a batch of rays may meet
     std::vector<char> m_awake;    // scratch: which bodies were awake before this step
