@@ -1,6 +1,7 @@
 #include "platform/runtime/GameObject.h"
 
 #include "platform/runtime/detail/Runtime.h"
+#include "platform/runtime/detail/TransformTree.h"
 #include "platform/runtime/Log.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ GameObject::GameObject(std::string name, SceneData* scene) : m_name(std::move(na
 GameObject::~GameObject()
 {
     // Children first, so their handles die before the parent's.
-    m_transform->m_children.clear();
     m_children.clear();
     m_components.clear();
 }
@@ -90,10 +90,8 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child)
 {
     child->m_parent = this;
     child->m_transform->m_parent = m_transform;
-    m_transform->m_cleanBelow = true; // the newcomer may be clean
-    // Appended, so the links stay in child order without being rebuilt: building a city adds
-    // thousands of children to one parent.
-    m_transform->m_children.push_back(child->m_transform);
+    detail::TransformTree::Attach(*m_transform, *child->m_transform);
+    m_transform->Node() |= detail::TransformTree::kCleanBelow; // the newcomer may be clean
     m_children.push_back(std::move(child));
     Changed(Change::Children);
 }
@@ -103,18 +101,17 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child)
     auto it = std::find_if(m_children.begin(), m_children.end(), [&](const auto& p) { return p.get() == &child; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_children.erase(it);
-    ChildrenChanged();
+    detail::TransformTree::Detach(*owned->m_transform);
+    Changed(Change::Children);
     owned->m_parent = nullptr;
     owned->m_transform->m_parent = nullptr;
     return owned;
 }
 
-void GameObject::ChildrenChanged()
+void GameObject::ChildrenReordered()
 {
+    detail::TransformTree::Reorder(*m_transform);
     Changed(Change::Children);
-    std::vector<Transform*>& links = m_transform->m_children;
-    links.clear();
-    for (const auto& c : m_children) links.push_back(c->m_transform);
 }
 
 void GameObject::SetSceneRecursive(SceneData* s)

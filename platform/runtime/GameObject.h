@@ -184,10 +184,10 @@ private:
     }
     void Attach(std::unique_ptr<Component> c);
     void SetSceneRecursive(SceneData* s);
-    // Every change to the children goes through these, which keep the transforms' links.
+    // Every change to the children goes through these, which keep the transforms' tree.
     void AdoptChild(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> ReleaseChild(GameObject& child);
-    void ChildrenChanged();
+    void ChildrenReordered();
     /// A component was added, removed or began its destruction: forget the kept lookups.
     void ComponentsChanged()
     {

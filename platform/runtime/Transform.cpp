@@ -1,6 +1,7 @@
 #include "platform/runtime/Transform.h"
 
 #include "platform/runtime/detail/Runtime.h"
+#include "platform/runtime/detail/TransformTree.h"
 #include "platform/runtime/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -80,31 +81,78 @@ void Transform::operator delete(void* p, std::size_t size, std::align_val_t alig
     Pool().Give(p, size, align);
 }
 
+Transform::Transform() { new detail::TransformTree(*this); }
+
+Transform::~Transform()
+{
+    // A root's transform goes last of its tree (children first): the tree goes with it.
+    if (!m_parent) delete m_tree;
+}
+
+uint32_t& Transform::Node() const { return m_tree->Node(m_index); }
+
+void Transform::TellWatchers()
+{
+    for (TransformWatcher* w : m_watchers) w->OnTransformChanged(*this);
+}
+
 void Transform::MarkDirty()
 {
-    if (m_worldDirty && m_renderDirty) return; // watchers were told, descendants are dirty
-    m_worldDirty = m_renderDirty = true;
-    for (TransformWatcher* w : m_watchers) w->OnTransformChanged(*this);
-    if (!m_cleanBelow) return;
-    m_cleanBelow = false;
-    // The children lie apart in memory: ask for all of them at once rather than one miss after
-    // another, since a crowd's moves walk thousands of nodes a frame.
-    for (Transform* c : m_children) __builtin_prefetch(&c->m_worldDirty, 1);
-    for (Transform* c : m_children) c->MarkDirty();
+    using Tree = detail::TransformTree;
+    Tree& tree = *m_tree;
+    // Depth first through the block: a subtree is the run of nodes after its root, so skipping
+    // one is a jump by its size.
+    const uint32_t end = m_index + Tree::Size(tree.Node(m_index));
+    for (uint32_t i = m_index; i < end;)
+    {
+        uint32_t& node = tree.Node(i);
+        if ((node & Tree::kDirty) == Tree::kDirty)
+        {
+            i += Tree::Size(node); // watchers were told, descendants are dirty
+            continue;
+        }
+        node |= Tree::kDirty;
+        if (node & Tree::kWatched) tree.At(i).TellWatchers();
+        if (!(node & Tree::kCleanBelow))
+        {
+            i += Tree::Size(node);
+            continue;
+        }
+        node &= ~Tree::kCleanBelow;
+        ++i;
+    }
 }
 
 void Transform::MarkRenderDirty()
 {
-    if (m_renderDirty) return;
-    m_renderDirty = true;
-    if (!m_cleanBelow) return;
-    for (Transform* c : m_children) c->MarkRenderDirty();
+    using Tree = detail::TransformTree;
+    Tree& tree = *m_tree;
+    const uint32_t end = m_index + Tree::Size(tree.Node(m_index));
+    for (uint32_t i = m_index; i < end;)
+    {
+        uint32_t& node = tree.Node(i);
+        if ((node & Tree::kRenderDirty) || !(node & Tree::kCleanBelow))
+        {
+            node |= Tree::kRenderDirty;
+            i += Tree::Size(node);
+            continue;
+        }
+        node |= Tree::kRenderDirty;
+        ++i;
+    }
+}
+
+void Transform::AddWatcher(TransformWatcher& w)
+{
+    m_watchers.push_back(&w);
+    Node() |= detail::TransformTree::kWatched;
 }
 
 void Transform::RemoveWatcher(TransformWatcher& w)
 {
     auto it = std::find(m_watchers.begin(), m_watchers.end(), &w);
     if (it != m_watchers.end()) m_watchers.erase(it);
+    if (m_watchers.empty()) Node() &= ~detail::TransformTree::kWatched;
 }
 
 // Setting what is already there changes nothing, so it marks nothing: characters resting on
@@ -139,12 +187,13 @@ Matrix4 Transform::LocalMatrix() const
 
 const Matrix4& Transform::LocalToWorldMatrix() const
 {
-    if (m_worldDirty)
+    uint32_t& node = Node();
+    if (node & detail::TransformTree::kWorldDirty)
     {
         const Transform* parent = Parent();
         m_world = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-        m_worldDirty = false;
-        if (parent) parent->m_cleanBelow = true;
+        node &= ~detail::TransformTree::kWorldDirty;
+        if (parent) parent->Node() |= detail::TransformTree::kCleanBelow;
     }
     return m_world;
 }
@@ -153,7 +202,7 @@ void Transform::SetRenderOverride(const Matrix4& world)
 {
     m_renderOverride = world;
     m_hasRenderOverride = true;
-    m_renderDirty = false; // force the marking down to the descendants
+    Node() &= ~detail::TransformTree::kRenderDirty; // force the marking down to the descendants
     MarkRenderDirty();
 }
 
@@ -161,13 +210,14 @@ void Transform::ClearRenderOverride()
 {
     if (!m_hasRenderOverride) return;
     m_hasRenderOverride = false;
-    m_renderDirty = false;
+    Node() &= ~detail::TransformTree::kRenderDirty;
     MarkRenderDirty();
 }
 
 const Matrix4& Transform::RenderMatrix() const
 {
-    if (m_renderDirty)
+    uint32_t& node = Node();
+    if (node & detail::TransformTree::kRenderDirty)
     {
         const Transform* parent = Parent();
         if (m_hasRenderOverride)
@@ -176,8 +226,8 @@ const Matrix4& Transform::RenderMatrix() const
             m_render = LocalToWorldMatrix();
         else
             m_render = parent->RenderMatrix() * LocalMatrix();
-        m_renderDirty = false;
-        if (parent) parent->m_cleanBelow = true;
+        node &= ~detail::TransformTree::kRenderDirty;
+        if (parent) parent->Node() |= detail::TransformTree::kCleanBelow;
     }
     return m_render;
 }
@@ -274,7 +324,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     else
         r.scenes.AddRoot(std::move(owned), self.m_scene);
 
-    m_worldDirty = m_renderDirty = false; // force MarkDirty to propagate
+    Node() &= ~detail::TransformTree::kDirty; // force MarkDirty to propagate
     MarkDirty();
     if (worldPositionStays)
     {
@@ -344,7 +394,7 @@ void Transform::SetSiblingIndex(size_t index)
     list.erase(it);
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
-    if (self.m_parent) self.m_parent->ChildrenChanged();
+    if (self.m_parent) self.m_parent->ChildrenReordered();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }

@@ -11,6 +11,10 @@
 namespace platform
 {
 class Transform;
+namespace detail
+{
+class TransformTree;
+} // namespace detail
 
 /// Watches transforms for moves, so a module keeps its copies of world poses current by
 /// touching only what moved.
@@ -19,6 +23,7 @@ class TransformWatcher
 public:
     /// The world pose of `t` may have changed (it or an ancestor moved or was re-parented).
     /// Called at least once after every change made since `t`'s world matrix was last read.
+    /// Called in the middle of marking: it must not change the hierarchy.
     virtual void OnTransformChanged(Transform& t) = 0;
 
 protected:
@@ -32,6 +37,11 @@ public:
     // of them a frame, and among the other objects' allocations they would lie spread out.
     static void* operator new(std::size_t size, std::align_val_t align);
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
+
+    Transform();
+    ~Transform() override;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     // --- Local pose ---
     const Vector3& LocalPosition() const { return m_localPosition; }
@@ -95,34 +105,33 @@ public:
 
     // --- Watchers ---
     /// A watcher is told of changes until removed; remove it before either side goes away.
-    void AddWatcher(TransformWatcher& w) { m_watchers.push_back(&w); }
+    void AddWatcher(TransformWatcher& w);
     void RemoveWatcher(TransformWatcher& w);
 
 private:
     friend class GameObject;
+    friend class detail::TransformTree;
     void MarkDirty();
     void MarkRenderDirty();
+    /// This transform's word in its hierarchy's marking block.
+    uint32_t& Node() const;
+    void TellWatchers();
     Matrix4 LocalMatrix() const;
 
-    // What marking touches, together and starting a cache line: a crowd's moves walk every node
-    // below each mover, so a node costs one line, not two or a trip through its game object.
+    // What a read of the world matrix touches, together and starting a cache line, the matrix on
+    // the next. The dirty flags live in the hierarchy's block (see TransformTree): marking walks
+    // that and reaches a transform only to tell its watchers.
     // Invariant: a dirty matrix has dirty matrices below it, so marking stops at a dirty one.
-    alignas(64) mutable bool m_worldDirty = true;
-    mutable bool m_renderDirty = true;
-    /// A child cleaned a matrix since marking last went through the children; when false, every
-    /// child is dirty and marking need not visit them (meshes on bones nobody drew).
-    mutable bool m_cleanBelow = false;
-    bool m_hasRenderOverride = false;
+    alignas(64) detail::TransformTree* m_tree = nullptr; // owned by the root's transform
     Transform* m_parent = nullptr;
-    /// The children's transforms in the game object's child order, kept by GameObject.
-    std::vector<Transform*> m_children;
-    std::vector<TransformWatcher*> m_watchers;
-
+    uint32_t m_index = 0;
+    bool m_hasRenderOverride = false;
     Vector3 m_localPosition{0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1};
-    mutable Matrix4 m_world{1};
+    alignas(64) mutable Matrix4 m_world{1};
     mutable Matrix4 m_render{1};
     Matrix4 m_renderOverride{1};
+    std::vector<TransformWatcher*> m_watchers;
 };
 } // namespace platform

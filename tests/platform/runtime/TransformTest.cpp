@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,25 @@ struct OrderWatcher final : TransformWatcher
     std::vector<std::string> heard;
     void OnTransformChanged(Transform& t) override { heard.push_back(t.gameObject().Name()); }
 };
+
+Matrix4 Local(const Transform& t)
+{
+    return glm::translate(Matrix4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(Matrix4(1), t.LocalScale());
+}
+
+/// The world matrix worked out from the local poses, root first, in the engine's order of products.
+Matrix4 WorldFromScratch(const Transform& t)
+{
+    return t.Parent() ? WorldFromScratch(*t.Parent()) * Local(t) : Local(t);
+}
+
+/// Names of `t` and everything below it, depth first in sibling order.
+void PreOrder(Transform& t, std::vector<std::string>& out)
+{
+    out.push_back(t.gameObject().Name());
+    for (size_t i = 0; i < t.ChildCount(); ++i) PreOrder(t.GetChild(i), out);
+}
 } // namespace
 
 TEST(TransformTest, CachedRenderMatrixFollowsMovesOverridesAndReparenting)
@@ -160,5 +181,132 @@ TEST(TransformTest, AChildReadBetweenMovesIsMarkedByTheNext)
     move();
     EXPECT_EQ(meshWatcher.calls, heard + 2);
     mesh->RemoveWatcher(meshWatcher);
+}
+
+// After any change of the hierarchy, a move must reach exactly the moved transform and what is below
+// it now, depth first in sibling order, and every matrix must match the local poses.
+TEST(TransformTest, MarkingFollowsTheHierarchyThroughEveryKindOfChange)
+{
+    using Named = std::map<std::string, Transform*>;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Named&)> change;
+    };
+    const Case cases[] = {
+        {"a subtree moves to another root", [](Named& t) { t["A1"]->SetParent(t["B"]); }},
+        {"a subtree moves deep into a chain", [](Named& t) { t["A3"]->SetParent(t["C4"]); }},
+        {"a chain's middle moves to another root", [](Named& t) { t["C2"]->SetParent(t["B1"], false); }},
+        {"a subtree becomes a root", [](Named& t) { t["A1"]->SetParent(nullptr); }},
+        {"a root goes below another", [](Named& t) { t["B"]->SetParent(t["A1b"]); }},
+        {"siblings change order",
+         [](Named& t)
+         {
+             t["A3"]->SetSiblingIndex(0);
+             t["A1"]->SetAsLastSibling();
+         }},
+        {"a middle child is destroyed",
+         [](Named& t)
+         {
+             DestroyImmediate(&t["A1"]->gameObject());
+             for (const char* gone : {"A1", "A1a", "A1b"}) t.erase(gone);
+         }},
+        {"a child joins an early node", [](Named& t) { t["New"] = &GameObject::Create("New", *t["A1a"]).transform(); }},
+        {"a cycle is refused", [](Named& t) { t["A"]->SetParent(t["A1b"]); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        World world;
+        Named t;
+        world.LoadScene("s",
+                        [&]
+                        {
+                            const auto add = [&](const char* name, const char* parent)
+                            { t[name] = &(parent ? GameObject::Create(name, *t[parent]) : GameObject::Create(name)).transform(); };
+                            add("A", nullptr);
+                            add("A1", "A");
+                            add("A1a", "A1");
+                            add("A1b", "A1");
+                            add("A2", "A");
+                            add("A3", "A");
+                            add("B", nullptr);
+                            add("B1", "B");
+                            const char* chain[] = {"C0", "C1", "C2", "C3", "C4", "C5"};
+                            add(chain[0], nullptr);
+                            for (size_t i = 1; i < std::size(chain); ++i) add(chain[i], chain[i - 1]);
+                        });
+        float k = 1;
+        for (auto& [name, tr] : t)
+        {
+            tr->SetLocalPosition({k, 0.5f * k, 0});
+            tr->SetLocalRotation(math::Euler(0, 10 * k, 5));
+            k += 1;
+        }
+        c.change(t);
+
+        OrderWatcher watcher;
+        for (auto& [name, tr] : t) tr->AddWatcher(watcher);
+        const auto readAll = [&]
+        {
+            for (auto& [name, tr] : t)
+            {
+                EXPECT_EQ(tr->LocalToWorldMatrix(), WorldFromScratch(*tr)) << name;
+                EXPECT_EQ(tr->RenderMatrix(), WorldFromScratch(*tr)) << name;
+            }
+        };
+        readAll();
+        for (auto& [name, tr] : t)
+        {
+            watcher.heard.clear();
+            tr->Rotate({0, 7, 0});
+            std::vector<std::string> below;
+            PreOrder(*tr, below);
+            EXPECT_EQ(watcher.heard, below) << "moving " << name;
+            readAll();
+        }
+        for (auto& [name, tr] : t) tr->RemoveWatcher(watcher);
+    }
+}
+
+// A drawing override replaces the pose of its subtree for drawing only, wherever the subtree goes.
+TEST(TransformTest, RenderOverridesHoldForTheirSubtreeAcrossReparenting)
+{
+    World world;
+    Transform* root = nullptr;
+    Transform* body = nullptr;
+    Transform* arm = nullptr;
+    Transform* hand = nullptr;
+    Transform* other = nullptr;
+    world.LoadScene("s",
+                    [&]
+                    {
+                        root = &GameObject::Create("Root").transform();
+                        body = &GameObject::Create("Body", *root).transform();
+                        arm = &GameObject::Create("Arm", *body).transform();
+                        hand = &GameObject::Create("Hand", *arm).transform();
+                        other = &GameObject::Create("Other").transform();
+                    });
+    arm->SetLocalPosition({0, 1, 0});
+    hand->SetLocalPosition({0, 0, 1});
+    body->SetRenderOverride(glm::translate(Matrix4(1), Vector3(10, 0, 0)));
+    EXPECT_EQ(Drawn(*hand), Vector3(10, 1, 1));
+    root->SetPosition({0, 5, 0});
+    EXPECT_EQ(Drawn(*hand), Vector3(10, 1, 1)) << "an override above holds against moves of its ancestors";
+    EXPECT_EQ(hand->Position(), Vector3(0, 6, 1));
+
+    arm->SetParent(other, false);
+    EXPECT_EQ(Drawn(*hand), Vector3(0, 1, 1)) << "moved out from under the override";
+    other->SetRenderOverride(glm::translate(Matrix4(1), Vector3(0, 0, 20)));
+    EXPECT_EQ(Drawn(*hand), Vector3(0, 1, 21));
+    other->SetPosition({3, 0, 0});
+    EXPECT_EQ(Drawn(*hand), Vector3(0, 1, 21));
+    other->ClearRenderOverride();
+    EXPECT_EQ(Drawn(*hand), Vector3(3, 1, 1));
+
+    arm->SetParent(body, false);
+    EXPECT_EQ(Drawn(*hand), Vector3(10, 1, 1)) << "back under the override";
+    body->ClearRenderOverride();
+    EXPECT_EQ(Drawn(*hand), Vector3(0, 6, 1));
 }
 } // namespace platform::test
