@@ -19,7 +19,7 @@ void Rig::OnDisable()
     if (auto* s = Engine::Get().FindSystem<AnimationSystem>()) s->Remove(*this);
 }
 
-const std::vector<Ref<RigConstraint>>& Rig::Constraints()
+const std::vector<RigConstraint*>& Rig::Constraints()
 {
     if (m_stale)
     {
@@ -27,26 +27,28 @@ const std::vector<Ref<RigConstraint>>& Rig::Constraints()
         for (RigConstraint* c : GetComponentsInChildren<RigConstraint>(true)) m_constraints.emplace_back(*c);
         m_stale = false;
     }
-    return m_constraints;
+    else if (m_checkedAt == Object::Destructions())
+        return m_live;
+    m_checkedAt = Object::Destructions();
+    m_live.clear();
+    for (const Ref<RigConstraint>& c : m_constraints)
+        if (RigConstraint* k = c.Get()) m_live.push_back(k);
+    return m_live;
 }
 
 void Rig::Restore()
 {
     if (!m_applied) return;
     m_applied = false;
-    for (const Ref<RigConstraint>& c : Constraints())
-        if (RigConstraint* k = c.Get()) k->Restore();
+    for (RigConstraint* k : Constraints()) k->Restore();
 }
 
 void Rig::Apply()
 {
     // A crowd's rigs mostly rest at weight 0 until their owner looks at something.
     if (m_weight <= 0) return;
-    for (const Ref<RigConstraint>& c : Constraints())
-    {
-        RigConstraint* k = c.Get();
-        if (k && k->IsActiveAndEnabled() && k->Weight() > 0 && k->Apply(m_weight * k->Weight())) m_applied = true;
-    }
+    for (RigConstraint* k : Constraints())
+        if (k->IsActiveAndEnabled() && k->Weight() > 0 && k->Apply(m_weight * k->Weight())) m_applied = true;
 }
 
 void RigConstraint::TellRigs() const
@@ -59,29 +61,40 @@ void MultiAimConstraint::SetConstrainedObject(Transform* bone)
 {
     Restore();
     m_bone.Reset(bone);
+    m_boneAt = m_bone.Get();
     m_applied = false;
 }
 
 void MultiAimConstraint::AddSource(Transform& target, float weight)
 {
-    m_sources.push_back({Ref<Transform>(target), std::max(weight, 0.0f)});
+    m_sources.push_back({Ref<Transform>(target), std::max(weight, 0.0f), &target});
+}
+
+void MultiAimConstraint::Check()
+{
+    if (m_checkedAt == Object::Destructions()) return;
+    m_checkedAt = Object::Destructions();
+    m_boneAt = m_bone.Get();
+    for (Source& s : m_sources) s.at = s.target.Get();
 }
 
 void MultiAimConstraint::Restore()
 {
-    Transform* bone = m_bone.Get();
+    Check();
+    Transform* bone = m_boneAt;
     if (m_applied && bone && bone->LocalRotation() == m_written) bone->SetLocalRotation(m_posed);
     m_applied = false;
 }
 
 bool MultiAimConstraint::Apply(float weight)
 {
-    Transform* bone = m_bone.Get();
+    Check();
+    Transform* bone = m_boneAt;
     if (!bone || weight <= 0) return false;
     const Vector3 origin = bone->Position();
     Vector3 wanted(0);
     for (const Source& s : m_sources)
-        if (Transform* t = s.target.Get()) wanted += math::SafeNormalize(t->Position() - origin) * s.weight;
+        if (Transform* t = s.at) wanted += math::SafeNormalize(t->Position() - origin) * s.weight;
     wanted = math::SafeNormalize(wanted);
     if (wanted == Vector3(0)) return false;
 

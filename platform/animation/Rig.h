@@ -33,10 +33,14 @@ public:
 
 private:
     /// Constraints on this object and below, in hierarchy order, inactive ones included.
-    const std::vector<Ref<RigConstraint>>& Constraints();
+    const std::vector<RigConstraint*>& Constraints();
 
     float m_weight = 1;
     std::vector<Ref<RigConstraint>> m_constraints;
+    // The live ones as plain pointers, checked against their handles again only after some
+    // object ended (Object::Destructions when last checked).
+    std::vector<RigConstraint*> m_live;
+    uint64_t m_checkedAt = 0;
     bool m_stale = true;
     /// A constraint drove its bone since the last Restore.
     bool m_applied = false;
@@ -90,8 +94,14 @@ private:
     {
         Ref<Transform> target;
         float weight;
+        Transform* at; // target as last checked
     };
+    /// Checks the bone's and the targets' handles again if some object ended since the last look.
+    void Check();
+
     Ref<Transform> m_bone;
+    Transform* m_boneAt = nullptr; // m_bone as last checked
+    uint64_t m_checkedAt = 0;
     std::vector<Source> m_sources;
     Vector3 m_aimAxis{0, 0, 1};
     float m_limit = 180;

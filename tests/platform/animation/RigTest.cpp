@@ -111,3 +111,33 @@ TEST(Rig, PicksUpConstraintsAddedDisabledOrDestroyedWhileItRuns)
     w.RunFrames(1);
     EXPECT_NEAR(l.Turn(), 90, 0.1f);
 }
+
+TEST(Rig, AimLetsGoOfATargetOrBoneDestroyedWhileItRuns)
+{
+    for (const bool target : {true, false})
+    {
+        SCOPED_TRACE(target ? "target" : "bone");
+        World w;
+        Looker l = MakeLooker(w);
+        auto& other = GameObject::Create("Other").transform();
+        other.SetPosition({-10, 1.7f, 0});
+        w.RunFrames(1);
+        EXPECT_NEAR(l.Turn(), 90, 0.1f);
+        if (target)
+        {
+            DestroyImmediate(&l.target->gameObject());
+            w.RunFrames(1);
+            EXPECT_NEAR(l.Turn(), 0, 0.1f) << "with no target left the bone keeps its pose";
+            l.aim->AddSource(other);
+            w.RunFrames(1);
+            EXPECT_NEAR(l.Turn(), -90, 0.1f);
+        }
+        else
+        {
+            DestroyImmediate(&l.head()->gameObject());
+            w.RunFrames(2);
+            EXPECT_EQ(l.aim->ConstrainedObject(), nullptr);
+            EXPECT_EQ(l.head(), nullptr);
+        }
+    }
+}
