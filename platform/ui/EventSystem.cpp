@@ -44,32 +44,33 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPo
     std::vector<RaycastResult> hits;
     UISystem* ui = Engine::Get().FindSystem<UISystem>();
     if (!ui) return hits;
-    const auto& entries = ui->Graphics();
+    const auto& runs = ui->Graphics();
     // A crowd of world-space canvases shares a camera or two: look the main camera up once and
     // cast each camera's ray once.
     UISystem::CameraLookup cameras;
     const Camera* rayCamera = nullptr;
     Ray ray = UI::PointerRay(screenPoint, nullptr);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    {
-        Graphic* g = it->graphic.Get();
-        Canvas* root = it->canvas.Get();
-        if (!g || !root || !g->raycastTarget || !it->blocksRaycasts || !g->IsActiveAndEnabled()) continue;
-        Camera* cam = root->renderMode == RenderMode::WorldSpace ? cameras.For(*root) : nullptr;
-        if (root->renderMode == RenderMode::WorldSpace && !cam) continue;
-        RectTransform& rt = g->rectTransform();
-        const Rect r = rt.SyncTransform();
-        if (cam != rayCamera)
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        for (auto it = run->rbegin(); it != run->rend(); ++it)
         {
-            ray = UI::PointerRay(screenPoint, cam);
-            rayCamera = cam;
+            Graphic* g = it->graphic.Get();
+            Canvas* root = it->canvas.Get();
+            if (!g || !root || !g->raycastTarget || !it->blocksRaycasts || !g->IsActiveAndEnabled()) continue;
+            Camera* cam = root->renderMode == RenderMode::WorldSpace ? cameras.For(*root) : nullptr;
+            if (root->renderMode == RenderMode::WorldSpace && !cam) continue;
+            RectTransform& rt = g->rectTransform();
+            const Rect r = rt.SyncTransform();
+            if (cam != rayCamera)
+            {
+                ray = UI::PointerRay(screenPoint, cam);
+                rayCamera = cam;
+            }
+            Vector2 local;
+            if (!UI::RayToLocalPoint(rt.transform(), ray, cam != nullptr, local)) continue;
+            if (local.x < r.x || local.x > r.XMax() || local.y < r.y || local.y > r.YMax()) continue;
+            if (!g->IsRaycastLocationValid(local)) continue;
+            hits.push_back({Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), Ref<Camera>(cam), local});
         }
-        Vector2 local;
-        if (!UI::RayToLocalPoint(rt.transform(), ray, cam != nullptr, local)) continue;
-        if (local.x < r.x || local.x > r.XMax() || local.y < r.y || local.y > r.YMax()) continue;
-        if (!g->IsRaycastLocationValid(local)) continue;
-        hits.push_back({Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), Ref<Camera>(cam), local});
-    }
     return hits;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace platform
 {
@@ -106,6 +107,9 @@ void UISystem::OnWatchedChange(const GameObject& g, GameObject::Change what)
 
 void UISystem::RegisterCanvas(Canvas& c)
 {
+    // The runs of the last layout point into the records' entries, which growing the records (a
+    // canvas registered while pointer events run) must move, not copy.
+    static_assert(std::is_nothrow_move_constructible_v<CanvasRecord>);
     for (const auto& r : m_canvases)
         if (r.canvas.Get() == &c) return;
     m_canvases.emplace_back().canvas = c;
@@ -113,7 +117,9 @@ void UISystem::RegisterCanvas(Canvas& c)
 
 void UISystem::UnregisterCanvas(Canvas& c)
 {
-    std::erase_if(m_canvases, [&](const CanvasRecord& r) { return !r.canvas || r.canvas.Get() == &c; });
+    // Dropped at the next layout: until then the graphics of the last one are read from its record.
+    for (CanvasRecord& r : m_canvases)
+        if (r.canvas.Get() == &c) r.canvas = nullptr;
 }
 
 Camera* UISystem::CameraFor(const Canvas& canvas)
@@ -220,7 +226,7 @@ void UISystem::UpdateLayout()
                          return a.record->canvas->sortingOrder < b.record->canvas->sortingOrder;
                      });
 
-    m_entries.clear();
+    m_runs.clear();
     for (const Key& key : roots)
     {
         Canvas& root = *key.record->canvas.Get();
@@ -231,7 +237,7 @@ void UISystem::UpdateLayout()
             root.m_relayout = false;
             Lay(root, layout);
         }
-        m_entries.insert(m_entries.end(), layout.entries.begin(), layout.entries.end());
+        m_runs.emplace_back(layout.entries);
     }
 }
 
@@ -398,19 +404,20 @@ void UISystem::AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView&
 
 void UISystem::AppendEntries(UIDrawList& out)
 {
-    // Entries come grouped by root canvas: its view is taken once per group.
+    // Each run is one root canvas: its view is taken once.
     CameraLookup cameras;
     CanvasView view;
-    for (const Entry& e : m_entries)
-    {
-        Graphic* graphic = e.graphic.Get();
-        Canvas* root = e.canvas.Get();
-        if (!graphic || !root || e.alpha <= 0.001f) continue;
-        if (view.root != root) view = ViewOf(*root, cameras, view);
-        // A world-space canvas with no camera to project it draws nothing: build no mesh for it.
-        if (!view.overlay && !view.cam) continue;
-        AppendGraphic(e, *graphic, view, out);
-    }
+    for (std::span<const Entry> run : m_runs)
+        for (const Entry& e : run)
+        {
+            Graphic* graphic = e.graphic.Get();
+            Canvas* root = e.canvas.Get();
+            if (!graphic || !root || e.alpha <= 0.001f) continue;
+            if (view.root != root) view = ViewOf(*root, cameras, view);
+            // A world-space canvas with no camera to project it draws nothing: build no mesh for it.
+            if (!view.overlay && !view.cam) continue;
+            AppendGraphic(e, *graphic, view, out);
+        }
 }
 
 void UISystem::BuildDrawList(UIDrawList& out)

@@ -4,6 +4,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/DrawList.h"
 
+#include <span>
 #include <vector>
 
 namespace platform
@@ -46,8 +47,9 @@ public:
     /// Places every element of every enabled root canvas and collects the graphics in order. A
     /// canvas whose tree, rects and groups are as at its last layout keeps that layout.
     void UpdateLayout();
-    /// The graphics of the last UpdateLayout, back to front.
-    const std::vector<Entry>& Graphics() const { return m_entries; }
+    /// The graphics of the last UpdateLayout, back to front: one run per root canvas, each the
+    /// canvas's kept layout (valid until the next UpdateLayout).
+    const std::vector<std::span<const Entry>>& Graphics() const { return m_runs; }
     /// Builds the quads of the last layout in screen pixels.
     void BuildDrawList(UIDrawList& out);
 
@@ -134,7 +136,7 @@ private:
     void AppendGraphic(const Entry& e, Graphic& graphic, const CanvasView& view, UIDrawList& out);
 
     std::vector<CanvasRecord> m_canvases;
-    std::vector<Entry> m_entries;
+    std::vector<std::span<const Entry>> m_runs;
     UIDrawList m_frame;
     // Scratch meshes, kept to spare an allocation per graphic.
     std::vector<UIQuad> m_local;
