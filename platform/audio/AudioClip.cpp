@@ -3,6 +3,7 @@
 #include "platform/runtime/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <stdexcept>
 #include <thread>
@@ -113,7 +114,9 @@ std::shared_ptr<AudioClip> AudioClip::CreateInBackground(std::string name, int c
 std::function<std::vector<float>()> AudioClip::Claim() const
 {
     const std::lock_guard lock(m_mutex);
-    return std::exchange(m_render, {});
+    if (m_claimed || IsReady()) return {};
+    m_claimed = true;
+    return m_render;
 }
 
 void AudioClip::Render(const std::function<std::vector<float>()>& render) const
@@ -136,8 +139,11 @@ void AudioClip::Render(const std::function<std::vector<float>()>& render) const
     }
     {
         const std::lock_guard lock(m_mutex);
+        // Renders of one clip give the same samples: the first to finish stands.
+        if (IsReady()) return;
         m_result = std::move(samples);
         m_error = std::move(error);
+        m_render = {};
         m_rendered.store(true, std::memory_order_release);
     }
     m_done.notify_all();
@@ -145,8 +151,18 @@ void AudioClip::Render(const std::function<std::vector<float>()>& render) const
 
 void AudioClip::Wait() const
 {
+    // Give a worker that has begun an effect a moment to finish it, then render it here as well:
+    // a low-priority worker on a busy machine may not run again for a long while.
+    constexpr std::chrono::milliseconds kPatience{2};
     if (auto render = Claim()) Render(render);
     std::unique_lock lock(m_mutex);
+    if (m_whilePending == Pending::Wait && !m_done.wait_for(lock, kPatience, [&] { return IsReady(); }))
+    {
+        const auto render = m_render;
+        lock.unlock();
+        Render(render);
+        lock.lock();
+    }
     m_done.wait(lock, [&] { return IsReady(); });
     if (m_published.load(std::memory_order_relaxed)) return;
     m_samples = std::move(m_result);

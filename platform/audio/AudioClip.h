@@ -16,8 +16,9 @@ public:
     /// What the mixer does with a voice whose clip is still being rendered in the background.
     enum class Pending
     {
-        /// Waits for the samples, rendering them itself when the worker has not begun: short
-        /// effects, which must sound the moment they are played.
+        /// Waits for the samples, rendering them itself when no worker has begun, or when the one
+        /// that has does not finish at once: short effects, which must sound the moment they are
+        /// played.
         Wait,
         /// Holds the voice at its first sample until they are there: long music, whose late start
         /// nobody hears as a fault. Deterministic runs wait all the same.
@@ -32,9 +33,10 @@ public:
     /// A clip whose samples `render` makes on the shared low-priority render worker, so making it
     /// costs its maker nothing. Clips that wait are rendered before clips that hold, each group in
     /// the order asked for. Reading the samples, frames or length waits for them (rendering them on
-    /// the reading thread when the worker has not begun); a render that fails or gives a broken
-    /// layout leaves the clip empty, with a logged error. `render` must not read other pending
-    /// clips. [Limit: channels 1 or 2, frequency > 0]
+    /// the reading thread as `pending` says); a render that fails or gives a broken layout leaves
+    /// the clip empty, with a logged error. `render` may run more than once, must give the same
+    /// samples every time and must not read other pending clips.
+    /// [Limit: channels 1 or 2, frequency > 0]
     static std::shared_ptr<AudioClip> CreateInBackground(std::string name, int channels, int frequency,
                                                          std::function<std::vector<float>()> render,
                                                          Pending pending = Pending::Hold);
@@ -60,7 +62,7 @@ public:
 
 private:
     friend class ClipRenderer;
-    /// Takes the render if nobody has begun it; empty otherwise.
+    /// The render, if nobody has begun it; empty otherwise.
     std::function<std::vector<float>()> Claim() const;
     /// Runs a claimed render and keeps its outcome for the reader.
     void Render(const std::function<std::vector<float>()>& render) const;
@@ -75,7 +77,8 @@ private:
     Pending m_whilePending = Pending::Wait;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_done;
-    mutable std::function<std::vector<float>()> m_render; // until claimed
+    mutable std::function<std::vector<float>()> m_render; // until rendered
+    mutable bool m_claimed = false;                       // a render has begun
     mutable std::vector<float> m_result;                  // a finished render's samples...
     mutable std::string m_error;                          // ... or why it failed
     mutable std::atomic<bool> m_rendered{true};

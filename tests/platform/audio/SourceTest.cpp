@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -356,7 +357,27 @@ TEST(AudioClip, AReaderRendersABackgroundClipItselfWhenTheWorkersAreBusy)
     EXPECT_FLOAT_EQ(effect->Samples()[99], 0.25f);
 
     go.set_value();
-    for (const auto& clip : held) EXPECT_EQ(clip->Frames(), 10u) << "a render begun by a worker is waited for";
+    for (const auto& clip : held) EXPECT_EQ(clip->Frames(), 10u);
+}
+
+TEST(AudioClip, AnEffectAStalledWorkerHasBegunIsRenderedAgainByItsReader)
+{
+    // The first render (a worker's) stalls until the test ends; any later one finishes at once.
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::atomic<int> renders{0};
+    auto effect = AudioClip::CreateInBackground("stalled", 1, 48000,
+                                                [&renders, released]
+                                                {
+                                                    if (renders++ == 0) released.wait();
+                                                    return std::vector<float>(100, 0.25f);
+                                                },
+                                                AudioClip::Pending::Wait);
+    while (renders == 0) std::this_thread::yield();
+    EXPECT_EQ(effect->Frames(), 100u);
+    EXPECT_EQ(renders, 2);
+    go.set_value();
+    EXPECT_FLOAT_EQ(effect->Samples()[0], 0.25f);
 }
 
 // A real-time run: what the mixer does with a clip still rendering depends on what kind it is.
