@@ -75,6 +75,25 @@ void RectTransform::PlaceIn(const Rect& pr)
     m_synced = true;
 }
 
+void RectTransform::NoteLayout(bool placed)
+{
+    m_notedAnchorMin = anchorMin;
+    m_notedAnchorMax = anchorMax;
+    m_notedPivot = pivot;
+    m_notedAnchoredPosition = anchoredPosition;
+    m_notedSizeDelta = sizeDelta;
+    m_notedPlaced = placed;
+}
+
+bool RectTransform::AsNoted() const
+{
+    if (anchorMin != m_notedAnchorMin || anchorMax != m_notedAnchorMax || pivot != m_notedPivot ||
+        anchoredPosition != m_notedAnchoredPosition || sizeDelta != m_notedSizeDelta)
+        return false;
+    // Moved from outside (a tween): the layout takes the new place into anchoredPosition.
+    return !m_notedPlaced || transform().LocalPosition() == m_writtenLocal;
+}
+
 Rect RectTransform::SyncTransform()
 {
     // Top down, each level placed in its parent's rect before it is driven and placed itself.

@@ -33,6 +33,14 @@ public:
     /// Size beyond the anchors' span. [Units: canvas units]
     Vector2 sizeDelta{100};
 
+private:
+    // The layout fields as the canvas's kept layout last read them, beside the fields so checking
+    // them costs one look at this element.
+    Vector2 m_notedAnchorMin{0}, m_notedAnchorMax{0}, m_notedPivot{0}, m_notedAnchoredPosition{0},
+        m_notedSizeDelta{0};
+    bool m_notedPlaced = false;
+
+public:
     // --- Queries ---
     /// Rectangle in local space, origin at the pivot. [Units: canvas units]
     Rect rect() const;
@@ -62,6 +70,12 @@ public:
     Rect RectIn(const Rect* parentRect) const;
     /// Writes the pivot's place in `parentRect` into the Transform (the layout pass, top down).
     void PlaceIn(const Rect& parentRect);
+
+    // --- Kept layouts (used by the UI system) ---
+    /// Notes the fields as a layout just read them, and whether it placed the element.
+    void NoteLayout(bool placed);
+    /// Nothing the noted layout read has changed: the fields, and the place it left the Transform in.
+    bool AsNoted() const;
 
 private:
     /// Overlay root canvases size themselves to the screen before their rect is read.

@@ -170,15 +170,8 @@ bool UISystem::Layout::Current() const
     // Checked first: while the hierarchy stands, every pointer kept here is alive (a destruction
     // begins by telling the watch).
     if (!valid || ancestry != s_ancestry) return false;
-    for (const RectInputs& r : rects)
-    {
-        const RectTransform& rt = *r.rect;
-        if (rt.anchorMin != r.anchorMin || rt.anchorMax != r.anchorMax || rt.pivot != r.pivot ||
-            rt.anchoredPosition != r.anchoredPosition || rt.sizeDelta != r.sizeDelta)
-            return false;
-        // Moved from outside (a tween): the layout takes the new place into anchoredPosition.
-        if (r.placed && rt.transform().LocalPosition() != r.local) return false;
-    }
+    for (const RectTransform* rt : rects)
+        if (!rt->AsNoted()) return false;
     for (const GroupInputs& g : groups)
         if (g.group->alpha != g.alpha || g.group->interactable != g.interactable ||
             g.group->blocksRaycasts != g.blocksRaycasts || g.group->ignoreParentGroups != g.ignoreParentGroups)
@@ -272,8 +265,8 @@ void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state,
         if (parentRect) rt->PlaceIn(*parentRect);
         own = rt->RectIn(parentRect);
         childParent = &own;
-        layout.rects.push_back({rt, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
-                                parentRect != nullptr, rt->transform().LocalPosition()});
+        rt->NoteLayout(parentRect != nullptr);
+        layout.rects.push_back(rt);
     }
     // The kept lookups answer "none here" for most objects without a cast per component.
     if (auto* first = g.GetComponent<CanvasGroup>())

@@ -82,14 +82,6 @@ private:
     /// world pose is not among them: moving a world-space canvas needs no new layout.
     struct Layout
     {
-        struct RectInputs
-        {
-            RectTransform* rect;
-            Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-            /// The Transform's local position the layout left (placed elements only).
-            bool placed;
-            Vector3 local;
-        };
         struct GroupInputs
         {
             const CanvasGroup* group;
@@ -97,7 +89,8 @@ private:
             bool interactable, blocksRaycasts, ignoreParentGroups;
         };
         std::vector<Entry> entries;
-        std::vector<RectInputs> rects;
+        /// Each noted what it read (RectTransform::NoteLayout).
+        std::vector<RectTransform*> rects;
         std::vector<GroupInputs> groups;
         /// Changes above canvases seen when it was laid out.
         uint64_t ancestry = 0;
