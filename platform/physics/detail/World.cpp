@@ -594,6 +594,8 @@ BodyState* World::FindBody(const ColliderState& c) const
 void World::Attach(ColliderState& c, BodyState* body)
 {
     c.body = body;
+    // While it shaped a body it followed the body unsynced: take it in where its transform is now.
+    c.synced = c.transform->LocalToWorldMatrix();
     if (!c.shape) return; // nothing to collide with yet
     if (body && !body->shapeCollider && CanShapeBody(c, *body))
         SetBodyShape(*body, &c);

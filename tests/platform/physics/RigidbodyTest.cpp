@@ -238,6 +238,24 @@ TEST(RigidbodyTest, BodyFollowsATransformMovedByHand)
     EXPECT_NEAR(body->transform().Position().y, 20 + body->Velocity().y * kStep, 1e-4f);
 }
 
+// A collider that shaped a body stays where the body left it once the body goes.
+TEST(RigidbodyTest, ColliderOfARemovedBodyStaysWhereTheBodyLeftIt)
+{
+    World world;
+    Rigidbody* body = nullptr;
+    world.LoadScene("s", [&] { body = &MakeBall("Ball", {0, 10, 0}, 0.25f, true); });
+    world.RunFrames(30);
+    const float y = body->transform().Position().y;
+    ASSERT_LT(y, 9);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 30, 0}, {0, -1, 0}, hit)); // syncs what the step moved
+    EXPECT_EQ(hit.rigidbody, body);
+    body->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 30, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, y + 0.25f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST(RigidbodyTest, OwnCollidersNeverPushTheBody)
 {
     World world;
