@@ -91,7 +91,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child)
     child->m_parent = this;
     child->m_transform->m_parent = m_transform;
     detail::TransformTree::Attach(*m_transform, *child->m_transform);
-    m_transform->Node() |= detail::TransformTree::kCleanBelow; // the newcomer may be clean
+    detail::TransformTree::NodeOf(*m_transform) |= detail::TransformTree::kCleanBelow; // the newcomer may be clean
     m_children.push_back(std::move(child));
     Changed(Change::Children);
 }

@@ -89,8 +89,6 @@ Transform::~Transform()
     if (!m_parent) delete m_tree;
 }
 
-uint32_t& Transform::Node() const { return m_tree->Node(m_index); }
-
 void Transform::TellWatchers()
 {
     for (TransformWatcher* w : m_watchers) w->OnTransformChanged(*this);
@@ -112,7 +110,7 @@ void Transform::MarkDirty()
             continue;
         }
         node |= Tree::kDirty;
-        if (node & Tree::kWatched) tree.At(i).TellWatchers();
+        if (node & Tree::kWatched) tree.Tell(i);
         if (!(node & Tree::kCleanBelow))
         {
             i += Tree::Size(node);
@@ -145,14 +143,14 @@ void Transform::MarkRenderDirty()
 void Transform::AddWatcher(TransformWatcher& w)
 {
     m_watchers.push_back(&w);
-    Node() |= detail::TransformTree::kWatched;
+    detail::TransformTree::WatchersChanged(*this);
 }
 
 void Transform::RemoveWatcher(TransformWatcher& w)
 {
     auto it = std::find(m_watchers.begin(), m_watchers.end(), &w);
     if (it != m_watchers.end()) m_watchers.erase(it);
-    if (m_watchers.empty()) Node() &= ~detail::TransformTree::kWatched;
+    detail::TransformTree::WatchersChanged(*this);
 }
 
 // Setting what is already there changes nothing, so it marks nothing: characters resting on
@@ -187,13 +185,13 @@ Matrix4 Transform::LocalMatrix() const
 
 const Matrix4& Transform::LocalToWorldMatrix() const
 {
-    uint32_t& node = Node();
+    uint32_t& node = detail::TransformTree::NodeOf(*this);
     if (node & detail::TransformTree::kWorldDirty)
     {
         const Transform* parent = Parent();
         m_world = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
         node &= ~detail::TransformTree::kWorldDirty;
-        if (parent) parent->Node() |= detail::TransformTree::kCleanBelow;
+        if (parent) detail::TransformTree::NodeOf(*parent) |= detail::TransformTree::kCleanBelow;
     }
     return m_world;
 }
@@ -202,7 +200,7 @@ void Transform::SetRenderOverride(const Matrix4& world)
 {
     m_renderOverride = world;
     m_hasRenderOverride = true;
-    Node() &= ~detail::TransformTree::kRenderDirty; // force the marking down to the descendants
+    detail::TransformTree::NodeOf(*this) &= ~detail::TransformTree::kRenderDirty; // force the marking down to the descendants
     MarkRenderDirty();
 }
 
@@ -210,13 +208,13 @@ void Transform::ClearRenderOverride()
 {
     if (!m_hasRenderOverride) return;
     m_hasRenderOverride = false;
-    Node() &= ~detail::TransformTree::kRenderDirty;
+    detail::TransformTree::NodeOf(*this) &= ~detail::TransformTree::kRenderDirty;
     MarkRenderDirty();
 }
 
 const Matrix4& Transform::RenderMatrix() const
 {
-    uint32_t& node = Node();
+    uint32_t& node = detail::TransformTree::NodeOf(*this);
     if (node & detail::TransformTree::kRenderDirty)
     {
         const Transform* parent = Parent();
@@ -227,7 +225,7 @@ const Matrix4& Transform::RenderMatrix() const
         else
             m_render = parent->RenderMatrix() * LocalMatrix();
         node &= ~detail::TransformTree::kRenderDirty;
-        if (parent) parent->Node() |= detail::TransformTree::kCleanBelow;
+        if (parent) detail::TransformTree::NodeOf(*parent) |= detail::TransformTree::kCleanBelow;
     }
     return m_render;
 }
@@ -324,7 +322,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     else
         r.scenes.AddRoot(std::move(owned), self.m_scene);
 
-    Node() &= ~detail::TransformTree::kDirty; // force MarkDirty to propagate
+    detail::TransformTree::NodeOf(*this) &= ~detail::TransformTree::kDirty; // force MarkDirty to propagate
     MarkDirty();
     if (worldPositionStays)
     {

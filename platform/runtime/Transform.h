@@ -113,8 +113,6 @@ private:
     friend class detail::TransformTree;
     void MarkDirty();
     void MarkRenderDirty();
-    /// This transform's word in its hierarchy's marking block.
-    uint32_t& Node() const;
     void TellWatchers();
     Matrix4 LocalMatrix() const;
 

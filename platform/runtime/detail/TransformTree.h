@@ -1,13 +1,10 @@
 #pragma once
 // What marking reads of one hierarchy, packed in one block in depth-first order: a move marks a
 // subtree by walking a few words side by side instead of visiting every transform below it.
+#include "platform/runtime/Transform.h"
+
 #include <cstdint>
 #include <vector>
-
-namespace platform
-{
-class Transform;
-}
 
 namespace platform::detail
 {
@@ -30,7 +27,12 @@ public:
 
     uint32_t& Node(uint32_t index) { return m_nodes[index]; }
     static uint32_t Size(uint32_t node) { return node >> kSizeShift; }
-    Transform& At(uint32_t index) const { return *m_transforms[index]; }
+    /// The word of `t` in its tree.
+    static uint32_t& NodeOf(const Transform& t) { return t.m_tree->m_nodes[t.m_index]; }
+    /// Tells the watchers of the node at `index` that it moved.
+    void Tell(uint32_t index) const;
+    /// Notes who watches `t`, after a watcher came or went.
+    static void WatchersChanged(const Transform& t);
 
     /// Moves the tree of the root `child` in below `parent`, after its last child, and frees it.
     static void Attach(Transform& parent, Transform& child);
@@ -44,7 +46,14 @@ private:
     /// Tells the transforms in [first, end) where they now are.
     void Reindex(uint32_t first, uint32_t end);
 
+    struct Link
+    {
+        Transform* transform;
+        /// The watchers while there are at most two (a body and its collider): telling them then
+        /// leaves the transform untouched. Both empty with watchers: ask the transform.
+        TransformWatcher* watchers[2];
+    };
     std::vector<uint32_t> m_nodes;
-    std::vector<Transform*> m_transforms;
+    std::vector<Link> m_links;
 };
 } // namespace platform::detail

@@ -269,6 +269,71 @@ TEST(TransformTest, MarkingFollowsTheHierarchyThroughEveryKindOfChange)
     }
 }
 
+// Watchers of one transform hear in the order they were added, however many come and go, and keep
+// hearing after the transform moves to another hierarchy.
+TEST(TransformTest, WatchersOfOneTransformHearInTheOrderAddedAsTheyComeAndGo)
+{
+    World world;
+    Transform* root = nullptr;
+    Transform* other = nullptr;
+    Transform* t = nullptr;
+    world.LoadScene("s",
+                    [&]
+                    {
+                        root = &GameObject::Create("Root").transform();
+                        other = &GameObject::Create("Other").transform();
+                        t = &GameObject::Create("T", *root).transform();
+                    });
+    std::vector<int> heard;
+    struct Tagged final : TransformWatcher
+    {
+        std::vector<int>* log = nullptr;
+        int tag = 0;
+        void OnTransformChanged(Transform&) override { log->push_back(tag); }
+    };
+    Tagged w[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        w[i].log = &heard;
+        w[i].tag = i + 1;
+    }
+    const auto heardOnMove = [&](Transform& mover)
+    {
+        (void)t->LocalToWorldMatrix();
+        heard.clear();
+        mover.Rotate({0, 5, 0});
+        return heard;
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int> expected;
+    };
+    const Step steps[] = {
+        {"one", [&] { t->AddWatcher(w[0]); }, {1}},
+        {"two", [&] { t->AddWatcher(w[1]); }, {1, 2}},
+        {"three", [&] { t->AddWatcher(w[2]); }, {1, 2, 3}},
+        {"the middle one leaves", [&] { t->RemoveWatcher(w[1]); }, {1, 3}},
+        {"the first leaves", [&] { t->RemoveWatcher(w[0]); }, {3}},
+        {"one comes back", [&] { t->AddWatcher(w[1]); }, {3, 2}},
+        {"the last leaves", [&] { t->RemoveWatcher(w[1]); }, {3}},
+        {"none left", [&] { t->RemoveWatcher(w[2]); }, {}},
+    };
+    for (const Step& s : steps)
+    {
+        s.change();
+        EXPECT_EQ(heardOnMove(*root), s.expected) << s.what;
+    }
+    t->AddWatcher(w[0]);
+    t->AddWatcher(w[1]);
+    t->SetParent(other);
+    EXPECT_EQ(heardOnMove(*other), (std::vector<int>{1, 2})) << "in another hierarchy";
+    EXPECT_EQ(heardOnMove(*root), std::vector<int>{}) << "the old parent no longer reaches it";
+    t->RemoveWatcher(w[0]);
+    t->RemoveWatcher(w[1]);
+}
+
 // A drawing override replaces the pose of its subtree for drawing only, wherever the subtree goes.
 TEST(TransformTest, RenderOverridesHoldForTheirSubtreeAcrossReparenting)
 {
