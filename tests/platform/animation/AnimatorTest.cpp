@@ -28,6 +28,25 @@ std::shared_ptr<AnimatorController> TwoStates(const Journal& j, std::shared_ptr<
 }
 
 size_t CountOf(const Journal& j, const std::string& entry) { return std::count(j->begin(), j->end(), entry); }
+
+// A one-state controller with a float "Speed" and a bool "Ready"; `swapped` declares them the
+// other way round, with other defaults (Speed 7, Ready true).
+std::shared_ptr<AnimatorController> SpeedAndReady(const std::string& name, bool swapped)
+{
+    auto c = std::make_shared<AnimatorController>(name);
+    if (swapped)
+    {
+        c->AddBool("Ready", true);
+        c->AddFloat("Speed", 7);
+    }
+    else
+    {
+        c->AddFloat("Speed");
+        c->AddBool("Ready");
+    }
+    c->AddLayer("Base").AddState("Idle");
+    return c;
+}
 } // namespace
 
 TEST(Animator, OneUpdateRunsEnterUpdateEventsMoveOwnerThenExit)
@@ -567,10 +586,7 @@ TEST(Animator, ParameterNamesStayRightAfterTheyWereLookedUp)
         float speed;
         bool ready;
     };
-    const auto swapped = std::make_shared<AnimatorController>("swapped");
-    swapped->AddBool("Ready", true); // other order and defaults
-    swapped->AddFloat("Speed", 7);
-    swapped->AddLayer("Base").AddState("Idle");
+    const auto swapped = SpeedAndReady("swapped", true);
     const Case cases[] = {
         {"nothing changed", [](Animator&, AnimatorController&) {}, 2, false},
         {"a parameter added to the shared controller",
@@ -587,10 +603,7 @@ TEST(Animator, ParameterNamesStayRightAfterTheyWereLookedUp)
     {
         SCOPED_TRACE(k.what);
         World w;
-        auto c = std::make_shared<AnimatorController>();
-        c->AddFloat("Speed");
-        c->AddBool("Ready");
-        c->AddLayer("Base").AddState("Idle");
+        auto c = SpeedAndReady("", false);
         Animator* anim = nullptr;
         w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
         std::string name = "Speed";
@@ -623,10 +636,7 @@ TEST(Animator, ParameterIdsReachTheParameterOfTheirNameOnWhicheverControllerRuns
         const char* warning; // logged `warnings` times
         size_t warnings;
     };
-    const auto swapped = std::make_shared<AnimatorController>("swapped");
-    swapped->AddBool("Ready", true); // other order and defaults
-    swapped->AddFloat("Speed", 7);
-    swapped->AddLayer("Base").AddState("Idle");
+    const auto swapped = SpeedAndReady("swapped", true);
     const auto without = std::make_shared<AnimatorController>("without");
     without->AddInt("Other");
     without->AddLayer("Base").AddState("Idle");
@@ -670,10 +680,7 @@ TEST(Animator, ParameterIdsReachTheParameterOfTheirNameOnWhicheverControllerRuns
     {
         SCOPED_TRACE(k.what);
         World w;
-        auto c = std::make_shared<AnimatorController>();
-        c->AddFloat("Speed");
-        c->AddBool("Ready");
-        c->AddLayer("Base").AddState("Idle");
+        auto c = SpeedAndReady("", false);
         Animator* anim = nullptr;
         w.LoadScene("S", [&] { anim = &MakeCharacter(c); });
         anim->SetFloat(speed, 2);
