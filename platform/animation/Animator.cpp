@@ -203,11 +203,8 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const
 
 const std::array<Transform*, kHumanBoneCount>& Animator::Bones() const
 {
-    if (m_bonesCheckedAt != Object::Destructions())
-    {
-        m_bonesCheckedAt = Object::Destructions();
+    if (Object::EndedSince(m_bonesCheckedAt))
         for (int i = 0; i < kHumanBoneCount; ++i) m_boneTransforms[i] = m_bones[i].Get();
-    }
     return m_boneTransforms;
 }
 

@@ -26,10 +26,10 @@ const std::vector<RigConstraint*>& Rig::Constraints()
         m_constraints.clear();
         for (RigConstraint* c : GetComponentsInChildren<RigConstraint>(true)) m_constraints.emplace_back(*c);
         m_stale = false;
+        m_checkedAt = Object::Destructions();
     }
-    else if (m_checkedAt == Object::Destructions())
+    else if (!Object::EndedSince(m_checkedAt))
         return m_live;
-    m_checkedAt = Object::Destructions();
     m_live.clear();
     for (const Ref<RigConstraint>& c : m_constraints)
         if (RigConstraint* k = c.Get()) m_live.push_back(k);
@@ -72,8 +72,7 @@ void MultiAimConstraint::AddSource(Transform& target, float weight)
 
 void MultiAimConstraint::Check()
 {
-    if (m_checkedAt == Object::Destructions()) return;
-    m_checkedAt = Object::Destructions();
+    if (!Object::EndedSince(m_checkedAt)) return;
     m_boneAt = m_bone.Get();
     for (Source& s : m_sources) s.at = s.target.Get();
 }

@@ -25,6 +25,13 @@ public:
     /// Grows with the end of every object: whoever keeps plain pointers beside its handles
     /// needs to check the handles again only after it changed.
     static uint64_t Destructions() { return s_destructions; }
+    /// Whether some object ended since `seen` was last brought up to date; brings it up to date.
+    static bool EndedSince(uint64_t& seen)
+    {
+        if (seen == s_destructions) return false;
+        seen = s_destructions;
+        return true;
+    }
 
 private:
     uint32_t m_slot;
