@@ -169,7 +169,7 @@ bool UISystem::Layout::Current() const
 {
     // Checked first: while the hierarchy stands, every pointer kept here is alive (a destruction
     // begins by telling the watch).
-    if (!valid || ancestry != s_ancestry) return false;
+    if (ancestry != s_ancestry) return false;
     for (const RectTransform* rt : rects)
         if (!rt->AsNoted()) return false;
     for (const GroupInputs& g : groups)
@@ -197,11 +197,10 @@ void UISystem::UpdateLayout()
         Canvas* c = r.canvas.Get();
         if (!c->IsActiveAndEnabled()) continue;
         // Whether a canvas is a root changes only with the hierarchy.
-        if (!r.rootKnown || r.rootAncestry != s_ancestry)
+        if (r.rootAncestry != s_ancestry)
         {
             r.root = WatchedIsRoot(*c);
             r.rootAncestry = s_ancestry;
-            r.rootKnown = true;
         }
         if (!r.root) continue;
         const bool world = c->renderMode == RenderMode::WorldSpace;
@@ -251,7 +250,6 @@ void UISystem::Lay(Canvas& root, Layout& layout)
     }
     if (RectTransform* rt = root.GetComponent<RectTransform>()) state.rectsAsReported = !rt->ParentRect();
     Collect(root.gameObject(), nullptr, state, root, layout);
-    layout.valid = true;
 }
 
 void UISystem::Collect(GameObject& g, const Rect* parentRect, LayoutState state, Canvas& root, Layout& layout)

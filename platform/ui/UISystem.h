@@ -80,6 +80,8 @@ private:
     /// A root canvas's layout and what it was computed from, kept while none of that changes: the
     /// hierarchy (told through GameObject's watch), the rect fields and the groups' fields. Its
     /// world pose is not among them: moving a world-space canvas needs no new layout.
+    /// An ancestry count never reached: what was kept from it is not known yet.
+    static constexpr uint64_t kNever = ~uint64_t{0};
     struct Layout
     {
         struct GroupInputs
@@ -92,19 +94,17 @@ private:
         /// Each noted what it read (RectTransform::NoteLayout).
         std::vector<RectTransform*> rects;
         std::vector<GroupInputs> groups;
-        /// Changes above canvases seen when it was laid out.
-        uint64_t ancestry = 0;
-        bool valid = false;
+        /// Changes above canvases seen when it was laid out; kNever until then.
+        uint64_t ancestry = kNever;
 
         bool Current() const;
     };
     struct CanvasRecord
     {
         Ref<Canvas> canvas;
-        /// IsRootCanvas as of `rootAncestry`.
+        /// IsRootCanvas as of `rootAncestry` (kNever: not asked yet).
         bool root = false;
-        uint64_t rootAncestry = 0;
-        bool rootKnown = false;
+        uint64_t rootAncestry = kNever;
         Layout layout;
     };
     /// The hierarchy watch: lays out again the canvases a change can reach.
